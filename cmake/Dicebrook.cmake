@@ -1,0 +1,62 @@
+# dicebrook_library(<name> [DEPS libs...])
+# One library per subsystem folder: every .cpp of the folder (not recursing
+# into folders of their own) is part of it.
+function(dicebrook_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# dicebrook_tests(DEPS libs... [QT])
+# Each *_test.cpp of the current folder becomes one test program, so that a
+# broken file does not stop the others. Files named *_qtest.cpp get a main
+# that creates a QApplication (run headless).
+function(dicebrook_tests)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  file(GLOB qtests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_qtest.cpp)
+  file(GLOB helpers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp)
+  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  foreach(src ${tests} ${qtests})
+    get_filename_component(base ${src} NAME_WE)
+    set(target ${folder}_${base})
+    add_executable(${target} ${src} ${helpers})
+    target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
+    if(src IN_LIST qtests)
+      target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/qt_test_main.cpp)
+      target_link_libraries(${target} PRIVATE ${ARG_DEPS} Qt6::Widgets GTest::gtest)
+    else()
+      target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest_main)
+    endif()
+    add_dependencies(${target} dicebrook_data)
+    gtest_discover_tests(${target}
+      DISCOVERY_MODE PRE_TEST
+      WORKING_DIRECTORY ${DICEBROOK_PROGRAM_DIR}
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;DICEBROOK_SOURCE_DIR=${CMAKE_SOURCE_DIR};DICEBROOK_PROGRAM_DIR=${DICEBROOK_PROGRAM_DIR};PYTHON=${Python3_EXECUTABLE}"
+      DISCOVERY_TIMEOUT 30)
+  endforeach()
+endfunction()
+
+# dicebrook_fuzzer(<name> <source> DEPS libs...)
+# A libFuzzer target, built only with DICEBROOK_FUZZ (clang), and a CTest case
+# that runs it for a short fixed time.
+function(dicebrook_fuzzer name src)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  if(NOT DICEBROOK_FUZZ)
+    return()
+  endif()
+  add_executable(${name} ${src})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  add_dependencies(dicebrook_fuzzers ${name})
+  set(seconds $ENV{DICEBROOK_FUZZ_SECONDS})
+  if(NOT seconds)
+    set(seconds 20)
+  endif()
+  add_test(NAME fuzz.${name} COMMAND ${name} -max_total_time=${seconds} -rss_limit_mb=2048)
+  set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
