@@ -96,3 +96,21 @@ TEST(GameModel, SidePredicates) {
   EXPECT_TRUE(IsRemoteSide(kWhite));
   EXPECT_TRUE(IsRemoteSide(kBlack));
 }
+
+#include "engine/PointBoard.h"
+
+TEST(GameModel, PointBoardOfTheStart) {
+  Game = GameState{};
+  Game.ServerMatchLength = 1;
+  SetInitialPosition();
+  const PointBoard w = MakePointBoard(Game.Board, kWhite);
+  const PointBoard expected = {0, -2, 0, 0, 0, 0, 5, 0, 3, 0, 0, 0, -5, 5, 0, 0, 0, -3, 0, -5, 0, 0, 0, 0, 2, 0};
+  EXPECT_EQ(w, expected);
+  // The standard start is symmetric, so both sides see the same board.
+  EXPECT_EQ(MakePointBoard(Game.Board, kBlack), expected);
+  EXPECT_EQ(MirrorBoard(MirrorBoard(w)), w);
+  // A side-2 checker on its bar is at index 0 for side 1 and 25 for side 2.
+  Game.Board[16].Zone = kZoneBar2;
+  EXPECT_EQ(MakePointBoard(Game.Board, kWhite)[0], -1);
+  EXPECT_EQ(MakePointBoard(Game.Board, kBlack)[25], 1);
+}
