@@ -135,7 +135,8 @@ bool ApplyPositionString(std::string_view text) {
     f.Counts = MirrorBoard(f.Counts);
   };
   if (f.ViewFlag != Game.OpponentStarts) flip();
-  if (SameTextNoCase(Game.OpponentName, Game.PlayerName[0])) flip();
+  // The opponent plays side 1 (an empty name names no opponent).
+  if (!Game.OpponentName.empty() && SameTextNoCase(Game.OpponentName, Game.PlayerName[0])) flip();
 
   // The counts are now side 1's: place the checkers in entry order.
   std::array<int, 2> next = {kFirstEntry1, kFirstEntry2};
