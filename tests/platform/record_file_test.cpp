@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/base/Fields.h"
+#include "platform/base/Bytes.h"
 #include "platform/base/Files.h"
 #include "platform/base/RecordFile.h"
 
@@ -35,23 +35,23 @@ TEST_F(RecordFileTest, WriteSeekReadByRecord) {
   ASSERT_FALSE(f.Create(dir_ / "r.dat"));
   for (std::uint32_t i = 0; i < 3; ++i) {
     std::array<std::uint8_t, 4> rec{};
-    PutU32(rec.data(), 1000 + i);
+    PutU32(rec, 0, 1000 + i);
     ASSERT_FALSE(f.Write(rec));
   }
   EXPECT_EQ(f.SizeInRecords(), 3);
   ASSERT_FALSE(f.Seek(1));
   std::array<std::uint8_t, 4> rec{};
   ASSERT_FALSE(f.Read(rec));
-  EXPECT_EQ(GetU32(rec.data()), 1001u);
+  EXPECT_EQ(GetU32(rec, 0), 1001u);
   EXPECT_EQ(f.Position(), 2);
   // Overwrite record 0 and read everything back from a fresh open.
-  PutU32(rec.data(), 7);
+  PutU32(rec, 0, 7);
   ASSERT_FALSE(f.Seek(0));
   ASSERT_FALSE(f.Write(rec));
   f.Close();
   ASSERT_FALSE(f.Open(dir_ / "r.dat", RecordFile::Mode::ReadOnly));
   std::vector<std::uint32_t> seen;
-  while (!f.Read(rec)) seen.push_back(GetU32(rec.data()));
+  while (!f.Read(rec)) seen.push_back(GetU32(rec, 0));
   EXPECT_EQ(seen, (std::vector<std::uint32_t>{7, 1001, 1002}));
 }
 
@@ -79,26 +79,13 @@ TEST_F(RecordFileTest, ErrorsAreResultCodes) {
   EXPECT_TRUE(f.Create(dir_ / "no" / "such" / "dir.dat"));
 }
 
-TEST(Fields, LittleEndianAndShortStrings) {
-  std::array<std::uint8_t, 16> b{};
-  PutI16(b.data(), -2);
-  EXPECT_EQ(b[0], 0xFE);
-  EXPECT_EQ(b[1], 0xFF);
-  EXPECT_EQ(GetI16(b.data()), -2);
-  PutI32(b.data(), -596792289);
-  EXPECT_EQ(GetU32(b.data()), 3698175007u);
-  PutF64(b.data(), 45356.588194);
-  EXPECT_EQ(GetF64(b.data()), 45356.588194);
-
-  b.fill(0xEE);
-  PutShortString(b.data(), 5, "abcdefgh");
-  EXPECT_EQ(b[0], 5);
-  EXPECT_EQ(GetShortString(b.data(), 5), "abcde");
-  PutShortString(b.data(), 5, "ab");
-  EXPECT_EQ(b[3], 0);  // the rest of the room is cleared
-  EXPECT_EQ(b[5], 0);
-  b[0] = 200;  // a damaged length byte stays inside the field
-  EXPECT_EQ(GetShortString(b.data(), 5).size(), 5u);
+TEST(Bytes, DoublesAsStored) {
+  std::array<Byte, 8> b{};
+  PutF64(b, 0, 45356.588194);
+  EXPECT_EQ(GetF64(b, 0), 45356.588194);
+  PutF64(b, 0, 1.0);
+  EXPECT_EQ(b[7], 0x3F);
+  EXPECT_EQ(b[6], 0xF0);
 }
 
 using FilesTest = TempDir;
