@@ -112,7 +112,6 @@ std::string EntryText(const TRecordEntry& entry) {
 namespace {
 
 constexpr int kLines = 15;
-constexpr int kWidth = 44;
 constexpr int kMaxMarks = 5;
 
 using Drawing = std::array<std::string, kLines>;
