@@ -209,7 +209,7 @@ void ResignGame() {
   if (!IsRemoteSide(opponent)) {
     Game.ResignValue = kind;
     Game.GameDropped = true;
-    if (Game.GamePhase == kPhaseStartOfTurn || Game.GamePhase == kPhaseNewGame) Ops.EraseCup();
+    if (Game.GamePhase == kPhaseStartOfTurn || Game.GamePhase == kPhaseNewGame) Ops.ShowCup(false);
     else Ops.EraseDice();
     Game.SideToMove = opponent;
     if (Game.GamePhase == kPhaseMoving) RecordAddPosition(opponent);

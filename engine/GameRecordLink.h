@@ -24,8 +24,4 @@ void RecordStoreDice(int die1, int die2);
 // The current entry's part moves, from-points in the numbering of `side`.
 RemoteMoves RecordPartMoves(Side side);
 
-// Puts the board, cube and seed of a saved position string; false, with the
-// game unchanged, when the text is not a position.
-bool ApplySavedPosition(const std::string& text);
-
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/GameRecordLink.h"
 #include "engine/GameState.h"
 #include "engine/Operations.h"
+#include "engine/PositionString.h"
 #include "engine/TurnDriver.h"
 
 namespace engine {
@@ -16,7 +17,6 @@ std::string SubstituteName;
 namespace {
 
 constexpr std::size_t kRecordNameMax = 20;
-constexpr const char* kStandardStart = "PNPPPPUPSPPPKUPPPMPKPPPPRP";
 
 bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
@@ -91,11 +91,11 @@ bool StartServerMatch() {
   Game.MidMovePosition = false;
   if (Game.ResumedMatch != 0 && !Game.SavedPosition.empty()) {
     const std::string& pos = Game.SavedPosition;
-    if (!ApplySavedPosition(pos)) {
+    if (!ApplyPositionString(pos)) {
       BreakOffMatch();
       return false;
     }
-    if (pos.find(kStandardStart) == std::string::npos) Game.FirstRoll = false;
+    if (pos.find(kStandardStartCounts) == std::string::npos) Game.FirstRoll = false;
     Game.MidMovePosition = pos.back() == 'D';
   }
 

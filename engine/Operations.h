@@ -17,6 +17,8 @@
 
 namespace engine {
 
+void NewGame();  // the turn driver's
+
 // What the double dialog shows: the answering side decides.
 struct DoubleQuestion {
   Side Answering = kNoSide;
@@ -94,15 +96,13 @@ struct EngineOps {
   // Move rules: the roll forces the larger die (filled by the computer player).
   std::function<bool(const BoardRecord& board, Side side, int die1, int die2)> MustPlayLargerDie =
       [](const BoardRecord&, Side, int, int) { return false; };
-  // Sets up the next game (filled by the turn driver).
-  std::function<void()> NewGame = [] {};
+  // Sets up the next game: the turn driver's.
+  std::function<void()> NewGame = [] { engine::NewGame(); };
 
   // Data: re-reads the default computer-player profile ("Expert").
   std::function<void()> ReloadDefaultProfile = [] {};
 
-  // Board view: the cup of the side to move, the dice, the doublet count.
-  std::function<void(Side side)> ShowCup = [](Side) {};
-  std::function<void()> EraseCup = [] {};
+  // Board view: the dice, the doublet count.
   std::function<void()> EraseDice = [] {};
   std::function<void(int die)> EraseDie = [](int) {};  // die 1 or 2
   std::function<void()> RedrawDoubletCount = [] {};
@@ -134,8 +134,7 @@ struct EngineOps {
   // Ctrl was held with the pending click.
   std::function<bool()> CtrlHeldAtClick = [] { return false; };
 
-  // Message texts by number, the timed notice's visibility and suspension.
-  std::function<std::string(int number)> MessageText = [](int) { return std::string(); };
+  // The timed notice's visibility and suspension.
   std::function<bool()> NoticeVisible = [] { return false; };
   std::function<void()> HideNotice = [] {};
   std::function<void(bool enabled)> SetNoticesEnabled = [](bool) {};
@@ -169,9 +168,6 @@ struct EngineOps {
   };
   // The roll leaves one play only (both clients play it themselves).
   std::function<bool(const PointBoard& board, int die1, int die2)> HasSingleMove =
-      [](const PointBoard&, int, int) { return false; };
-  // Only one die can be played and it must be the larger.
-  std::function<bool(const PointBoard& board, int die1, int die2)> MustPlayLargerDie =
       [](const PointBoard&, int, int) { return false; };
   // `after` is the result of one of the legal plays of the roll from `before`
   // (both seen from the mover).

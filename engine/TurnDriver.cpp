@@ -128,14 +128,14 @@ void PassStep() {
   Ops.EraseDice();
   SetGamePhase(kPhaseStartOfTurn);
   Game.SideToMove = OtherSide(Game.SideToMove);
-  Ops.ShowCup(Game.SideToMove);
+  Ops.ShowCup(true);
   RecordAddPosition(Game.SideToMove);
 }
 
 void NewGameShownStep() {
   Game.GameDropped = false;
   WithSideSwitched([] { SetGamePhase(kPhaseStartOfTurn); });
-  Ops.ShowCup(Game.SideToMove);
+  Ops.ShowCup(true);
   if (Game.CrawfordGame) ShowNumberedMessage(kMsgCrawfordGame, kKindOneButton);
 }
 
@@ -191,11 +191,6 @@ bool DecideDouble(bool doubleRequested, bool forcedPass, bool canDouble) {
 }
 
 }  // namespace
-
-void SetGamePhase(int phase) {
-  Game.GamePhase = static_cast<std::uint8_t>(phase);
-  Ops.RefreshForPhase(phase);
-}
 
 int ClampCubeLimit(int value) {
   int limit = 1;
@@ -269,7 +264,7 @@ void StartTurn(bool doubleRequested) {
     }
   }
 
-  Ops.ShowCup(side);
+  Ops.ShowCup(true);
   Game.TurnAcknowledged = true;
   RecordStoreTurnStart(Game.DoubleOffered, Game.CubeValue);
   if (Game.GameDropped) {
@@ -293,7 +288,7 @@ void StartTurn(bool doubleRequested) {
   Ops.PlayGameSound(kSoundRoll1 + RunTimeRandom(3), 0, false);
   Game.SelectedDie = 1;
 
-  const PointBoard board = MakePointBoard(Game.Board, side);
+  const PointBoard board = MakePointBoard(Game.Board, side);  // before a swap of the dice
   if (TurnSettings.AutoDice && !Ops.CanPlayDieFor(board, Game.Dice[0]) && Ops.CanPlayDieFor(board, Game.Dice[1]))
     std::swap(Game.Dice[0], Game.Dice[1]);
   const int d1 = Game.Dice[0];
@@ -305,7 +300,7 @@ void StartTurn(bool doubleRequested) {
   Game.PartMoves = 0;
   Game.GameDropped = false;
   RecordStoreDice(d1, d2);
-  Game.MustPlayLarger = Ops.MustPlayLargerDie(board, d1, d2);
+  Game.MustPlayLarger = Ops.MustPlayLargerDie(Game.Board, side, d1, d2);
   if (Game.MustPlayLarger) Game.SelectedDie = d1 < d2 ? 2 : 1;
   // A forced pass rolled only to keep the seed in step.
   if (forcedPass) ClearDice();
@@ -381,7 +376,7 @@ void MovePhaseStep(bool skipNoPlayTest) {
     SetGamePhase(kPhaseStartOfTurn);
     Game.SideToMove = OtherSide(side);
     RecordAddPosition(Game.SideToMove);
-    Ops.ShowCup(Game.SideToMove);
+    Ops.ShowCup(true);
     return;
   }
   if (Game.GamePhase == kPhaseMoving && RemainingDiceUnplayable()) {
@@ -564,7 +559,7 @@ void NewGame() {
   MatchBrokenOff = false;
   PendingResigner = kNoSide;
   RecordRestart();
-  if (Game.GamePhase == kPhaseStartOfTurn || Game.GamePhase == kPhaseNewGame) Ops.EraseCup();
+  if (Game.GamePhase == kPhaseStartOfTurn || Game.GamePhase == kPhaseNewGame) Ops.ShowCup(false);
   else if (Game.GamePhase == kPhaseMoving || Game.GamePhase == kPhaseNoMove) Ops.EraseDice();
   SetGamePhase(kPhaseNewGame);
   SetInitialPosition();
@@ -581,7 +576,7 @@ void NewGame() {
   Game.CubeOwner = kNoSide;
   Ops.SetBoardCursor(kCursorNormal);
   Game.GameDropped = false;
-  Ops.ShowCup(Game.SideToMove);
+  Ops.ShowCup(true);
   RecordAddPosition(Game.SideToMove);
   Ops.RedrawBoard();
   if (!Game.MatchMode || !Game.OpponentName.empty()) {

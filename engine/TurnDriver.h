@@ -8,6 +8,7 @@
 
 #include "engine/GameModel.h"
 #include "engine/Operations.h"
+#include "engine/PositionRecord.h"
 
 namespace engine {
 
@@ -29,15 +30,9 @@ extern DriverSettings TurnSettings;
 // The local side whose resignation waits to be applied (PendingResign < 0).
 extern Side PendingResigner;
 constexpr int kPendingResignWaiting = -10;
-// Stored cube words of a final game-record entry.
-constexpr std::int16_t kCubeWordRefused = 0;
-constexpr std::int16_t kCubeWordResigned = 4096;
 // Set when the match has been broken off over bad opponent input; cleared
 // by the next game.
 extern bool MatchBrokenOff;
-
-// The single setter of the game phase.
-void SetGamePhase(int phase);
 
 void GameStep();
 void StartTurn(bool doubleRequested);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/Cube.h"
+#include "engine/GameRecord.h"
 #include "engine/MatchSetup.h"
 #include "engine/TurnDriver.h"
 
@@ -165,12 +166,12 @@ Table& Install() {
     }
     return false;
   };
-  Ops.MustPlayLargerDie = [](const PointBoard& b, int d1, int d2) {
-    if (d1 == d2) return false;
+  Ops.MustPlayLargerDie = [](const BoardRecord& record, Side side, int d1, int d2) {
+    // Only one die can be played, the larger, while the smaller alone could.
+    if (d1 == d2 || d1 == 0 || d2 == 0) return false;
+    const PointBoard b = MakePointBoard(record, side);
     auto plays = AllPlays(b, d1, d2);
-    return !plays.empty() && plays.front().second.size() == 1 && plays.size() > 0 &&
-           std::all_of(plays.begin(), plays.end(), [&](auto& p) { return p.second[0].second == std::max(d1, d2); }) &&
-           Ops.CanPlayDieFor(b, std::min(d1, d2));
+    return !plays.empty() && plays.front().second.size() == 1 && Ops.CanPlayDieFor(b, std::min(d1, d2));
   };
   Ops.IsLegalPlay = [](const PointBoard& before, int d1, int d2, const PointBoard& after) {
     return LegalResults(before, d1, d2).count(after) > 0;
@@ -200,6 +201,8 @@ Table& Install() {
       t.Log.push_back("refused move");
       return false;
     }
+    const int from1 = side == kWhite ? from : 25 - from;
+    if (TRecordEntry* e = GameRecord.Current()) e->AddPartMove(from1, die);
     const int mine = Game.BarCount[SideIndex(side)];
     RecountBarAndOff();
     // The driver counts the mover's entries itself.
@@ -257,9 +260,11 @@ Table& Install() {
   return t;
 }
 
-int RunSteps(const std::function<bool()>& done, int limit) {
+int RunSteps(const std::function<bool()>& done, const std::function<void()>& before, int limit) {
   int n = 0;
   while (n < limit && !done()) {
+    BoardClicked = BoardRightClicked = false;
+    if (before) before();
     GameStep();
     ++n;
   }

@@ -62,7 +62,9 @@ struct Table {
 // Resets the game state and the flags, and fills engine::Ops with the fake.
 Table& Install();
 
-// Runs game steps until `done` or `limit` steps; the number run.
-int RunSteps(const std::function<bool()>& done, int limit = 5000);
+// Runs game steps until `done` or `limit` steps; the number run. Before each
+// step the click flags are cleared, as the board window does, and `before`
+// may set them or change the game.
+int RunSteps(const std::function<bool()>& done, const std::function<void()>& before = {}, int limit = 5000);
 
 }  // namespace fake
