@@ -368,7 +368,10 @@ void HandleMatch(const std::string& fields) {
     MailPending = false;
     return;
   }
-  if (lobby::UnfinishedMatches.size() >= lobby::kBlockLinesMax) return;
+  const std::size_t colon = fields.find(':');
+  if (colon == std::string::npos || !ValidMatchNumber(std::string_view(fields).substr(0, colon)) ||
+      lobby::UnfinishedMatches.size() >= lobby::kBlockLinesMax)
+    return;
   lobby::UnfinishedMatches.push_back(fields);
   if (Windows.UnfinishedDialogOpen()) Windows.UnfinishedListChanged();
   // The opponent: the word after the first blank, without a tournament.
