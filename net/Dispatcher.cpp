@@ -5,6 +5,7 @@
 
 #include "engine/GameState.h"
 #include "engine/Operations.h"
+#include "engine/TextRoutines.h"
 #include "lobby/base/Players.h"
 #include "lobby/base/Preferences.h"
 #include "lobby/base/Text.h"
@@ -62,7 +63,7 @@ std::optional<int> ParseState(std::string_view text) {
   return state;
 }
 
-bool IsNickname(std::string_view name) { return lobby::SameText(name, lobby::Nickname); }
+bool IsNickname(std::string_view name) { return engine::SameTextNoCase(name, lobby::Nickname); }
 
 bool IsOpponent(std::string_view name) {
   return name == Game().OpponentName || (Game().Spectator && name == SecondWatchedPlayer);

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/Operations.h"
+#include "engine/TextRoutines.h"
 #include "lobby/base/Preferences.h"
 #include "lobby/base/Text.h"
 #include "net/Connection.h"
@@ -62,7 +63,7 @@ double SecondsSince(std::int64_t tick) {
 }
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && lobby::SameText(text.substr(0, prefix.size()), prefix);
+  return text.size() >= prefix.size() && engine::SameTextNoCase(text.substr(0, prefix.size()), prefix);
 }
 
 bool PrintableAscii(std::string_view text) {
@@ -176,7 +177,7 @@ void HandlePing(const std::string& fields) {
   const std::string name(f[0]);
   const auto tick = ParseTick(f[1]);
   if (name.empty() || name.size() > kPlayerNameMax || !tick) return;
-  if (lobby::SameText(name, lobby::Nickname)) {
+  if (engine::SameTextNoCase(name, lobby::Nickname)) {
     Windows.EnablePingControls();
     PingSentTick = *tick;
     ShowServerNotice(lobby::FormatMessage(310, {SecondsSince(*tick)}), 4);
@@ -247,7 +248,7 @@ void HandleWebImg(const std::string& fields) {
 void HandleServPub(const std::string& fields) {
   if (!ServiceSettingsOpen()) return;
   std::string_view text = fields;
-  if (lobby::SameText(text.substr(0, text.find(':')), "HTTP"))
+  if (engine::SameTextNoCase(text.substr(0, text.find(':')), "HTTP"))
     text = text.size() > text.find(':') + 3 ? text.substr(text.find(':') + 3) : std::string_view();
   const std::size_t colon = text.find(':');
   std::string host(text.substr(0, colon));

@@ -17,14 +17,14 @@ void NetRecorder::Install() {
   lobby::ClearLobbyLists();
   lobby::Prefs = lobby::Preferences{};
   lobby::Hooks = lobby::LobbyHooks{};
-  lobby::Hooks.MessageText = [this](int n) {
+  engine::Ops = engine::EngineOps{};
+  engine::Ops.MessageText = [this](int n) {
     const auto it = messages.find(n);
     return it != messages.end() ? it->second : "m" + std::to_string(n);
   };
   lobby::LoadPendingListText();
   lobby::Nickname = "Me";
   engine::Game = engine::GameState{};
-  engine::Ops = engine::EngineOps{};
   net::ResetServiceSettings();
   net::Connected = 1;
   net::OperatorLevel = 0;
