@@ -53,10 +53,11 @@ QPoint CheckerScreenPos(const BoardLayout& l, int zone, int k, int n, int side, 
   return QPoint(x, y);
 }
 
-void PaintBoardPosition(QPainter& p, const BoardSkin& skin, const engine::GameState& game, bool mirrored) {
+void PaintBoardPosition(QPainter& p, const BoardSkin& skin, const engine::GameState& game, bool mirrored,
+                        bool withPicture) {
   const BoardLayout& l = skin.Layout;
   const auto& f = l.F;
-  p.drawImage(1, 0, skin.Board);
+  if (withPicture) p.drawImage(1, 0, skin.Board);
 
   // Checkers, lower stack layers first so that higher ones overlap them.
   for (int pass = 0; pass < 3; ++pass) {

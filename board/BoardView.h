@@ -16,7 +16,9 @@ namespace board {
 QPoint CheckerScreenPos(const BoardLayout& l, int zone, int pointInZone, int stack, int side, bool mirrored);
 
 // Draws the board picture and the position of `game` onto a painter whose
-// origin is the board paint box's top-left corner.
-void PaintBoardPosition(QPainter& p, const BoardSkin& skin, const engine::GameState& game, bool mirrored);
+// origin is the board paint box's top-left corner. Without `withPicture`
+// only the pieces are drawn (the board picture lies under the paint box).
+void PaintBoardPosition(QPainter& p, const BoardSkin& skin, const engine::GameState& game, bool mirrored,
+                        bool withPicture = true);
 
 }  // namespace board

@@ -47,6 +47,13 @@ bool SameFolder(const fs::path& a, const fs::path& b) {
   return platform::EqualNoCase(FolderText(a), FolderText(b));
 }
 
+// A folder without a trailing "/", so that paths compare equal.
+fs::path NormalFolder(const fs::path& folder) {
+  fs::path p = folder.lexically_normal();
+  if (p.has_relative_path() && p.filename().empty()) p = p.parent_path();
+  return p;
+}
+
 fs::path FileIn(const fs::path& folder, std::string_view name) {
   return platform::FindFileIgnoringCase(folder, name);
 }
@@ -136,14 +143,14 @@ bool SetUpDataFolder(const DataFolderQuestion& ask) {
     folder.clear();
   }
   if (!folder.empty()) {
-    engine::DataFolder = fs::path(folder).lexically_normal();
+    engine::DataFolder = NormalFolder(folder);
     EnsureFolder(engine::DataFolder / "DATA");
     CopyInitialFiles(engine::ProgramFolder, engine::DataFolder, false);
     return true;
   }
   const auto chosen = ask(DefaultDataFolder());
   if (!chosen) return false;
-  engine::DataFolder = chosen->lexically_normal();
+  engine::DataFolder = NormalFolder(*chosen);
   EnsureFolder(engine::DataFolder / "DATA");
   WriteDataFolderEntry(std::string(kVersionText) + "," + FolderText(engine::DataFolder));
   CopyInitialFiles(engine::ProgramFolder, engine::DataFolder, false);
@@ -190,13 +197,12 @@ void TInstDlg::DirectoryListBox1Change() {
 void TInstDlg::Button1Click() {
   std::string text = ui->Edit1->text().trimmed().toStdString();
   if (text.rfind("~/", 0) == 0) text = EnvFolder("HOME", "").string() + text.substr(1);
-  fs::path folder = fs::path(text).lexically_normal();
-  if (!folder.empty() && folder.filename().empty()) folder = folder.parent_path();  // trailing "/"
+  const fs::path folder = NormalFolder(text);
   if (text.empty() || !folder.is_absolute() || !EnsureFolder(folder) || !EnsureFolder(folder / "DATA")) {
     ui->Edit1->setFocus();
     return;  // stays open
   }
-  chosen_ = fs::absolute(folder).lexically_normal();
+  chosen_ = folder;
   engine::DataFolder = chosen_;
   CopyInitialFiles(engine::ProgramFolder, chosen_, true);
   SetModalResult(platform::mrOk);
