@@ -97,6 +97,11 @@ void RecountBarAndOff() {
   }
 }
 
+void SetGamePhase(int phase) {
+  Game.GamePhase = static_cast<std::uint8_t>(phase);
+  Ops.RefreshForPhase(phase);
+}
+
 int TopCheckerAt(const BoardRecord& board, int point, Side side) {
   int best = kSentinelEntry;
   for (int e = FirstEntryOf(side); e < FirstEntryOf(side) + kCheckersPerSide; ++e) {

@@ -104,6 +104,8 @@ void SetInitialPosition();
 // without touching the rest of the state (used by SetInitialPosition).
 void FillStartPosition(BoardRecord& board, int matchLengthCode);
 void RecountBarAndOff();
+// Stores the phase, then refreshes the interface for it.
+void SetGamePhase(int phase);
 // Checker entry of the top checker on a point (side 1's numbering, 0 and 25
 // the bars) of the given side; 0 (the sentinel) when there is none.
 int TopCheckerAt(const BoardRecord& board, int point, Side side);

@@ -22,6 +22,8 @@ struct EngineOps {
   std::function<void()> RedrawDice = [] {};
   std::function<void()> RedrawCube = [] {};
   std::function<void(int entry)> RedrawChecker = [](int) {};
+  // Shows (true) or erases the dice cup of the side to move.
+  std::function<void(bool visible)> ShowCup = [](bool) {};
 
   // Sounds and cursor.
   std::function<void(int number, int category, bool wait)> PlayGameSound = [](int, int, bool) {};
@@ -37,6 +39,14 @@ struct EngineOps {
 
   // Message box and timed notice (kind as the message box defines it).
   std::function<int(const std::string& text, int kind)> ShowMessage = [](const std::string&, int) { return 1; };
+  // Text n of the UI message table of the language in use.
+  std::function<std::string(int number)> MessageText = [](int) { return std::string(); };
+
+  // Move rules: the roll forces the larger die (filled by the computer player).
+  std::function<bool(const BoardRecord& board, Side side, int die1, int die2)> MustPlayLargerDie =
+      [](const BoardRecord&, Side, int, int) { return false; };
+  // Sets up the next game (filled by the turn driver).
+  std::function<void()> NewGame = [] {};
 
   // Data: re-reads the default computer-player profile ("Expert").
   std::function<void()> ReloadDefaultProfile = [] {};

@@ -4,6 +4,7 @@
 // mistake in the caller's layout, never something outside input can cause.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -63,6 +64,20 @@ inline std::uint32_t GetU32(ConstByteSpan buf, std::size_t off) {
 }
 
 inline std::int32_t GetI32(ConstByteSpan buf, std::size_t off) { return static_cast<std::int32_t>(GetU32(buf, off)); }
+
+// An 8-byte IEEE double (the stored date-time of a match record).
+inline void PutF64(ByteSpan buf, std::size_t off, double v) {
+  bytes_detail::Check(buf.size(), off, 8);
+  const auto bits = std::bit_cast<std::uint64_t>(v);
+  for (int i = 0; i < 8; ++i) buf[off + i] = static_cast<Byte>(bits >> (8 * i));
+}
+
+inline double GetF64(ConstByteSpan buf, std::size_t off) {
+  bytes_detail::Check(buf.size(), off, 8);
+  std::uint64_t bits = 0;
+  for (int i = 7; i >= 0; --i) bits = (bits << 8) | buf[off + i];
+  return std::bit_cast<double>(bits);
+}
 
 // A short string of fixed width: one length byte, then `width` character
 // bytes. The text is cut to `width` characters and the rest is zero-filled.
