@@ -6,6 +6,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "engine/Scramble.h"
 #include "platform/base/Bytes.h"
 
 namespace components {
@@ -13,47 +14,14 @@ namespace components {
 const std::array<std::uint8_t, 22> ArchiveKeyTable = {0xA7, 0x3C, 0xD1, 0x5E, 0x92, 0x6B, 0xF4, 0x18, 0xC9, 0x7A, 0x2D,
                                                       0xE3, 0x86, 0x4F, 0xB8, 0x61, 0x9D, 0x35, 0xEA, 0x53, 0xC6, 0x0F};
 
-namespace {
-
-std::uint8_t Key(int keyOffset, std::size_t position) {
-  const int index = static_cast<int>((keyOffset + static_cast<long long>(position)) % 22);
-  return ArchiveKeyTable[static_cast<std::size_t>(index < 0 ? index + 22 : index)];
-}
-
-}  // namespace
-
 std::string DescrambleArchiveLine(std::string_view stored, std::size_t maxLength) {
-  std::string plain;
-  if (stored.empty()) return plain;
-  const int keyOffset = static_cast<unsigned char>(stored[0]) - 32;
-  std::size_t position = 1;
-  for (std::size_t at = 1; at < stored.size(); ++position) {
-    if (stored[at] == '\0') {
-      if (at + 1 >= stored.size()) break;  // a NUL in last position ends the text
-      plain += stored[at + 1];
-      at += 2;
-    } else {
-      plain += static_cast<char>(static_cast<std::uint8_t>(stored[at]) ^ Key(keyOffset, position));
-      ++at;
-    }
-  }
+  std::string plain = engine::Unscrambled(stored, true, ArchiveKeyTable);
   plain.resize(std::min({plain.size(), std::size_t{255}, maxLength}));
   return plain;
 }
 
 std::string ScrambleArchiveLine(std::string_view plain, int keyOffset) {
-  std::string stored(1, static_cast<char>(32 + keyOffset));
-  std::size_t position = 1;
-  for (char p : plain) {
-    const std::uint8_t c = static_cast<std::uint8_t>(p) ^ Key(keyOffset, position++);
-    if (c < 33) {
-      stored += '\0';
-      stored += p;
-    } else {
-      stored += static_cast<char>(c);
-    }
-  }
-  return stored;
+  return engine::ScrambleWithOffset(plain, keyOffset, true, ArchiveKeyTable);
 }
 
 std::vector<std::string> ReadArchiveSection(std::istream& archive, std::string_view section) {

@@ -22,7 +22,10 @@ int main(int argc, char** argv) {
   std::vector<components::ArchiveSection> sections;
   try {
     for (int a = 2; a < argc; ++a) {
-      if (!fs::is_directory(argv[a])) continue;
+      if (!fs::is_directory(argv[a])) {
+        std::cerr << "mkarchive: no folder " << argv[a] << ", left out\n";
+        continue;
+      }
       std::vector<fs::path> files;
       for (const auto& entry : fs::directory_iterator(argv[a]))
         if (entry.path().extension() == ".txt") files.push_back(entry.path());
