@@ -1,7 +1,5 @@
 #include "components/LListBox.h"
 
-#include <QStyleOptionFocusRect>
-
 #include <algorithm>
 
 #include "platform/Messages.h"
@@ -89,11 +87,10 @@ void TLListBox_::DrawLine(QPainter& painter, int index, const QRect& rect, unsig
     DrawItem(index, rect, state);
   }
   if ((state & odFocused) && drawFocus_) {
-    QStyleOptionFocusRect focus;
-    focus.initFrom(this);
-    focus.rect = rect;
-    focus.backgroundColor = platform::ToQColor(canvas_.brushColor);
-    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    // The dotted rectangle of the old focus mark, in the text colour.
+    painter.setPen(QPen(platform::ToQColor(canvas_.fontColor), 1, Qt::DotLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect.adjusted(0, 0, -1, -1));
   }
   canvas_ = remembered;
   canvas_.painter = nullptr;
