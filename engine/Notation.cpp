@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "engine/FileWrite.h"
+#include "platform/base/Files.h"
 #include "engine/GameState.h"
 #include "engine/Operations.h"
 #include "engine/PositionRecord.h"
@@ -208,7 +208,7 @@ std::string GameText(bool lineDrawing, char side2Char, char side1Char) {
 }
 
 std::error_code ExportGameText(const std::string& fileName, bool lineDrawing, char side2Char, char side1Char) {
-  return WriteFileReplacing(fileName, GameText(lineDrawing, side2Char, side1Char));
+  return platform::WriteFileAtomically(fileName, GameText(lineDrawing, side2Char, side1Char));
 }
 
 }  // namespace engine
