@@ -14,15 +14,10 @@
 
 #include "net/support/NetFixture.h"
 
+using testing_support::Names;
 using testing_support::NetTest;
 
 namespace {
-
-std::vector<std::string> Names(const lobby::PlayerList& list) {
-  std::vector<std::string> out;
-  for (const lobby::PlayerLine& line : list.Lines()) out.push_back(line.Text);
-  return out;
-}
 
 // Starts the lobby server on a world, sends `requests`, and returns every
 // byte the server sent until it closed.
