@@ -340,6 +340,33 @@ void AddHumanName(std::string_view name) {
   if (!AppendRecord(path, record)) StatisticsFailed();
 }
 
+std::optional<ScoresRecord> ReadScoresRecordAt(int index) {
+  platform::RecordFile file(kScoresRecordSize);
+  ScoresBytes bytes{};
+  if (index < 0 || file.Open(UserFile("SCORES.DAT"), platform::RecordFile::Mode::ReadOnly) ||
+      file.Seek(index) || file.Read(bytes)) {
+    return std::nullopt;
+  }
+  return ReadScoresRecord(bytes);
+}
+
+bool WriteScoresRecordAt(int index, const ScoresRecord& record) {
+  const fs::path path = UserFile("SCORES.DAT");
+  std::string bytes = platform::ReadWholeFile(path).value_or(std::string());
+  const auto at = static_cast<std::size_t>(index) * kScoresRecordSize;
+  if (index < 0 || at + kScoresRecordSize > bytes.size()) {
+    StatisticsFailed();
+    return false;
+  }
+  const ScoresBytes stamped = StampScoresRecord(record);
+  std::copy(stamped.begin(), stamped.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+  if (platform::WriteFileAtomically(path, bytes)) {
+    StatisticsFailed();
+    return false;
+  }
+  return true;
+}
+
 int MatchWinner(const MatchRecord& r) {
   int length = r.MatchLength;
   if (length > 20000) length -= 20000;

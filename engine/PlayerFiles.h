@@ -82,6 +82,10 @@ void SelectPlayersStatistics(bool computer1, bool computer2, bool championship);
 // The same, then AddHumanName for each human side, side 1 first.
 void PairPlayersStatistics(bool computer1, bool computer2, bool championship);
 void AddHumanName(std::string_view name);
+// The pair's record at a record number of SCORES.DAT (the result dialog
+// counts the game into it); the write replaces the file whole.
+std::optional<ScoresRecord> ReadScoresRecordAt(int index);
+bool WriteScoresRecordAt(int index, const ScoresRecord& record);
 
 // 0 (no winner yet), 1 or 2.
 int MatchWinner(const MatchRecord& record);

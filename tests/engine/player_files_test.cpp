@@ -127,6 +127,15 @@ TEST_F(PlayerFilesTest, PairsFindTheirStatisticsRecord) {
   EXPECT_EQ(Records("SCORES.DAT", kScoresRecordSize), 3u);
   EXPECT_FALSE(Game.BothComputer);
 
+  // The result dialog counts a game into the pair's record.
+  ScoresRecord r = ReadScoresRecordAt(0).value();
+  EXPECT_EQ(r.Name, (std::array<std::string, 2>{"Marie", "Paul"}));
+  r.GamesWon[1] = 1;
+  ASSERT_TRUE(WriteScoresRecordAt(0, r));
+  EXPECT_EQ(ReadScoresRecordAt(0), r);
+  EXPECT_FALSE(ReadScoresRecordAt(3));
+  EXPECT_FALSE(WriteScoresRecordAt(3, r));
+
   // A 20-character nickname keeps one record across matches.
   Meet("ABCDEFGHIJKLMNOPQRST", "Paul");
   const int index = ScoresIndex;
