@@ -22,7 +22,7 @@ void SetGameValueTexts() {
 
 }  // namespace
 
-const std::string& Msg(int n) {
+const std::string& MsgText(int n) {
   static const std::string empty;
   return n >= 0 && n < kMessageCount ? MsgTable[static_cast<std::size_t>(n)] : empty;
 }
@@ -85,7 +85,7 @@ bool InitMessageTable(int& language) {
     if (!fs::exists(DataFile(ProgramFolder, MessageFileName(kLanguageEnglish)), ec)) return false;
   }
   LoadMessageTable(language);
-  PendingListText = Msg(kMsgPendingList);
+  PendingListText = MsgText(kMsgPendingList);
   return true;
 }
 

@@ -40,7 +40,7 @@ extern std::array<std::string, 4> GameValueTexts;
 extern std::string PendingListText;
 
 // Message n; an empty text for a number outside the table.
-const std::string& Msg(int n);
+const std::string& MsgText(int n);
 
 // DATA/String.DAT, DATA/StringUS.DAT or DATA/StringSP.DAT (English for any
 // other language).

@@ -10,6 +10,7 @@
 
 #include "engine/Folders.h"
 #include "engine/GameState.h"
+#include "engine/MatchSetup.h"
 #include "engine/Messages.h"
 #include "engine/Operations.h"
 #include "engine/Random.h"
@@ -109,7 +110,7 @@ void StatisticsFailed() {
   static bool told = false;
   if (told) return;
   told = true;
-  Ops.ShowMessage(Msg(kMsgStatisticsNotSaved), 0);
+  Ops.ShowMessage(MsgText(kMsgStatisticsNotSaved), 0);
 }
 
 // Appends a record to a file of fixed records through a temporary file, so
@@ -314,7 +315,7 @@ void SelectPlayersStatistics(bool f1, bool f2, bool champ) {
   }
   ScoresIndex = found;
   Game.RecordSlot = firstIsSide1 ? std::array<std::uint8_t, 2>{1, 2} : std::array<std::uint8_t, 2>{2, 1};
-  Ops.ShowPlayerNames();
+  ShowPlayerNames();
   Game.BothComputer = f1 && f2;
 }
 
@@ -378,7 +379,7 @@ int MatchWinner(const MatchRecord& r) {
 }
 
 std::string MatchLengthText(int code) {
-  if (code == 9999 || code == 10000 || code == 10001) return Msg(kMsgUnlimitedLength);
+  if (code == 9999 || code == 10000 || code == 10001) return MsgText(kMsgUnlimitedLength);
   if (code >= 20000 && code <= 30000) return std::to_string(code - 20000);
   return std::to_string(code);
 }

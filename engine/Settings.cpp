@@ -455,7 +455,7 @@ std::error_code SaveSettings() {
   IniFile ini(SettingsPath());
   SaveSettings(ini);
   const std::error_code ec = ini.UpdateFile();
-  if (ec) Ops.ShowMessage(Msg(kMsgSettingsNotSaved) + std::string(1, '\0') + platform::Utf8ToCp1252(SettingsPath().string()), 4);
+  if (ec) Ops.ShowMessage(MsgText(kMsgSettingsNotSaved) + std::string(1, '\0') + platform::Utf8ToCp1252(SettingsPath().string()), 4);
   return ec;
 }
 

@@ -42,13 +42,13 @@ MessageBoxLayout LayOutMessageBox(std::string_view text, int kind,
   if (kind == kMsgKindInformation) {
     b.showButton2 = false;
     b.button1.left = w / 2 - buttonWidth / 2;
-    b.caption1 = Msg(kMsgOk);
+    b.caption1 = MsgText(kMsgOk);
   } else {
     b.button1.left = w / 2 - buttonWidth - 5;
     b.button2.left = w / 2 + 5;
     const bool question = kind & 1;
-    b.caption1 = Msg(question ? kMsgYes : kMsgOk);
-    b.caption2 = Msg(question ? kMsgNo : kMsgCancel);
+    b.caption1 = MsgText(question ? kMsgYes : kMsgOk);
+    b.caption2 = MsgText(question ? kMsgNo : kMsgCancel);
   }
   if (kind & kMsgKindNoDefault) {
     b.caption1 = WithoutAmpersands(b.caption1);

@@ -39,18 +39,18 @@ TEST(MessageFiles, EveryUsedNumberHasATextInEachLanguage) {
   ASSERT_GT(required.size(), 200u);
   for (const int language : {kLanguageFrench, kLanguageEnglish, kLanguageSpanish}) {
     ASSERT_FALSE(LoadMessageTable(language)) << language;
-    for (const int n : required) EXPECT_FALSE(Msg(n).empty()) << "language " << language << " message " << n;
+    for (const int n : required) EXPECT_FALSE(MsgText(n).empty()) << "language " << language << " message " << n;
     EXPECT_EQ(GameValueTexts[2], "Gammon");
   }
   LoadMessageTable(kLanguageFrench);
-  EXPECT_EQ(Msg(kMsgOk), "O&k");
-  EXPECT_EQ(Msg(57), "Voulez-vous vraiment quitter ");  // blanks come back, the last one too
-  EXPECT_EQ(Msg(kMsgSingleGame), "Partie simple");
+  EXPECT_EQ(MsgText(kMsgOk), "O&k");
+  EXPECT_EQ(MsgText(57), "Voulez-vous vraiment quitter ");  // blanks come back, the last one too
+  EXPECT_EQ(MsgText(kMsgSingleGame), "Partie simple");
   EXPECT_EQ(GameValueTexts[1], "Partie simple");
   LoadMessageTable(kLanguageEnglish);
-  EXPECT_EQ(Msg(kMsgYes), "&Yes");
-  EXPECT_EQ(Msg(-1), "");
-  EXPECT_EQ(Msg(400), "");
+  EXPECT_EQ(MsgText(kMsgYes), "&Yes");
+  EXPECT_EQ(MsgText(-1), "");
+  EXPECT_EQ(MsgText(400), "");
 }
 
 TEST(MessageFiles, RecordDecoding) {
@@ -71,7 +71,7 @@ TEST(MessageFiles, ShortLongAndDamagedFiles) {
   for (int n = 0; n < 258; ++n) stored.push_back(EncodeMessageRecord("L", "m" + std::to_string(n), n % 10));
   WriteRecords(file, stored);
   ASSERT_FALSE(LoadMessageTableFrom(file));
-  EXPECT_EQ(Msg(257), "m257");
+  EXPECT_EQ(MsgText(257), "m257");
   EXPECT_EQ(GameValueTexts[2], "m257");
   EXPECT_EQ(GameValueTexts[3], "");
 
@@ -79,7 +79,7 @@ TEST(MessageFiles, ShortLongAndDamagedFiles) {
   for (int n = 258; n < 420; ++n) stored.push_back(EncodeMessageRecord("L", "m" + std::to_string(n), 0));
   WriteRecords(file, stored);
   ASSERT_FALSE(LoadMessageTableFrom(file));
-  EXPECT_EQ(Msg(399), "m399");
+  EXPECT_EQ(MsgText(399), "m399");
 
   // A record cut short keeps what came before it and reports the error.
   std::ofstream(file, std::ios::binary | std::ios::app);
@@ -92,8 +92,8 @@ TEST(MessageFiles, ShortLongAndDamagedFiles) {
   bytes += "short";
   std::ofstream(file, std::ios::binary) << bytes;
   EXPECT_TRUE(LoadMessageTableFrom(file));
-  EXPECT_EQ(Msg(2), "x2");
-  EXPECT_EQ(Msg(3), "");
+  EXPECT_EQ(MsgText(2), "x2");
+  EXPECT_EQ(MsgText(3), "");
   EXPECT_TRUE(LoadMessageTableFrom(folder.path() / "none"));
 }
 
