@@ -13,8 +13,10 @@
 #include "engine/MatchSetup.h"
 #include "engine/Messages.h"
 #include "engine/Operations.h"
+#include "engine/PositionRecord.h"
 #include "engine/Random.h"
 #include "engine/Scramble.h"
+#include "engine/TextRoutines.h"
 #include "platform/base/Bytes.h"
 #include "platform/base/Files.h"
 #include "platform/base/Real48.h"
@@ -65,35 +67,6 @@ void PutPair(std::span<std::uint8_t> buf, std::size_t off, const std::array<std:
 
 std::array<std::int16_t, 2> GetPair(ConstByteSpan buf, std::size_t off) {
   return {GetI16(buf, off), GetI16(buf, off + 2)};
-}
-
-void PutPosition(std::span<std::uint8_t> buf, std::size_t off, const PositionRecord& p) {
-  PutI16(buf, off, p.CubeWord);
-  for (std::size_t i = 0; i < 30; ++i) {
-    PutU8(buf, off + 2 + i, p.Zone[i]);
-    PutU8(buf, off + 32 + i, p.PointInZone[i]);
-  }
-  PutU8(buf, off + 62, p.Dice[0]);
-  PutU8(buf, off + 63, p.Dice[1]);
-  PutU8(buf, off + 64, p.SideByte);
-}
-
-PositionRecord GetPosition(ConstByteSpan buf, std::size_t off) {
-  PositionRecord p;
-  p.CubeWord = GetI16(buf, off);
-  for (std::size_t i = 0; i < 30; ++i) {
-    p.Zone[i] = GetU8(buf, off + 2 + i);
-    p.PointInZone[i] = GetU8(buf, off + 32 + i);
-  }
-  p.Dice = {GetU8(buf, off + 62), GetU8(buf, off + 63)};
-  p.SideByte = GetU8(buf, off + 64);
-  return p;
-}
-
-std::string TrimBlanks(std::string_view s) {
-  const auto b = s.find_first_not_of(' ');
-  if (b == std::string_view::npos) return {};
-  return std::string(s.substr(b, s.find_last_not_of(' ') - b + 1));
 }
 
 std::string Upper(std::string_view s) {
@@ -196,7 +169,7 @@ MatchBytes EncodeMatchRecord(const MatchRecord& r) {
   platform::PutI32(b, 72, r.MatchLength);
   PutU8(b, 76, r.CrawfordState);
   PutU8(b, 77, r.PositionFollows);
-  PutPosition(b, 78, r.Position);
+  EncodePositionRecord(r.Position, std::span(b).subspan(78, PositionRecord::kSize));
   platform::PutF64(b, 147, r.DateTime);
   return b;
 }
@@ -225,7 +198,7 @@ MatchRecord DecodeMatchRecord(std::span<const std::uint8_t, MatchRecord::kSize> 
   r.MatchLength = platform::GetI32(b, 72);
   r.CrawfordState = GetU8(b, 76);
   r.PositionFollows = GetU8(b, 77) != 0;
-  r.Position = GetPosition(b, 78);
+  r.Position = DecodePositionRecord(b.subspan(78, PositionRecord::kSize));
   r.DateTime = platform::GetF64(b, 147);
   return r;
 }
