@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <tuple>
 #include <vector>
 
 #include "engine/Folders.h"
@@ -69,6 +70,31 @@ std::array<std::int16_t, 2> GetPair(ConstByteSpan buf, std::size_t off) {
   return {GetI16(buf, off), GetI16(buf, off + 2)};
 }
 
+// The 60 bytes both the statistics and the match records start with: two
+// scrambled names, two computer flags, four pairs of counters.
+using Pair = std::array<std::int16_t, 2>;
+struct PairHead {
+  std::array<std::string, 2> Name;
+  std::array<bool, 2> Computer{};
+  std::array<Pair, 4> Counts{};
+};
+
+void PutHead(std::span<std::uint8_t> b, const PairHead& h) {
+  PutScrambledName(b, 0, h.Name[0], -1);
+  PutScrambledName(b, 21, h.Name[1], -1);
+  PutU8(b, 42, h.Computer[0]);
+  PutU8(b, 43, h.Computer[1]);
+  for (std::size_t i = 0; i < 4; ++i) PutPair(b, 44 + 4 * i, h.Counts[i]);
+}
+
+PairHead GetHead(ConstByteSpan b) {
+  PairHead h;
+  h.Name = {GetScrambledName(b, 0), GetScrambledName(b, 21)};
+  h.Computer = {GetU8(b, 42) != 0, GetU8(b, 43) != 0};
+  for (std::size_t i = 0; i < 4; ++i) h.Counts[i] = GetPair(b, 44 + 4 * i);
+  return h;
+}
+
 std::string Upper(std::string_view s) {
   std::string out(s);
   for (char& c : out) {
@@ -121,14 +147,7 @@ double ToDateTime(const std::tm& t) {
 
 ScoresBytes StampScoresRecord(const ScoresRecord& r) {
   ScoresBytes b{};
-  PutScrambledName(b, 0, r.Name[0], -1);
-  PutScrambledName(b, 21, r.Name[1], -1);
-  PutU8(b, 42, r.Computer[0]);
-  PutU8(b, 43, r.Computer[1]);
-  PutPair(b, 44, r.GamesWon);
-  PutPair(b, 48, r.Points);
-  PutPair(b, 52, r.Gammons);
-  PutPair(b, 56, r.Backgammons);
+  PutHead(b, {r.Name, r.Computer, {r.GamesWon, r.Points, r.Gammons, r.Backgammons}});
   for (std::size_t i = 0; i < r.Histogram.size(); ++i) PutI16(b, 60 + 2 * i, r.Histogram[i]);
   PutU8(b, 110, r.Championship);
   PutU32(b, 111, Crc32(std::span(b).first(111)));
@@ -138,12 +157,10 @@ ScoresBytes StampScoresRecord(const ScoresRecord& r) {
 
 ScoresRecord ReadScoresRecord(std::span<const std::uint8_t, kScoresRecordSize> b) {
   ScoresRecord r;
-  r.Name = {GetScrambledName(b, 0), GetScrambledName(b, 21)};
-  r.Computer = {GetU8(b, 42) != 0, GetU8(b, 43) != 0};
-  r.GamesWon = GetPair(b, 44);
-  r.Points = GetPair(b, 48);
-  r.Gammons = GetPair(b, 52);
-  r.Backgammons = GetPair(b, 56);
+  const PairHead h = GetHead(b);
+  r.Name = h.Name;
+  r.Computer = h.Computer;
+  std::tie(r.GamesWon, r.Points, r.Gammons, r.Backgammons) = std::tuple(h.Counts[0], h.Counts[1], h.Counts[2], h.Counts[3]);
   for (std::size_t i = 0; i < r.Histogram.size(); ++i) r.Histogram[i] = GetI16(b, 60 + 2 * i);
   r.Championship = GetU8(b, 110) != 0;
   return r;
@@ -151,14 +168,7 @@ ScoresRecord ReadScoresRecord(std::span<const std::uint8_t, kScoresRecordSize> b
 
 MatchBytes EncodeMatchRecord(const MatchRecord& r) {
   MatchBytes b{};
-  PutScrambledName(b, 0, r.Name[0], -1);
-  PutScrambledName(b, 21, r.Name[1], -1);
-  PutU8(b, 42, r.Computer[0]);
-  PutU8(b, 43, r.Computer[1]);
-  PutPair(b, 44, r.GamesWon);
-  PutPair(b, 48, r.Score);
-  PutPair(b, 52, r.Gammons);
-  PutPair(b, 56, r.Backgammons);
+  PutHead(b, {r.Name, r.Computer, {r.GamesWon, r.Score, r.Gammons, r.Backgammons}});
   PutU32(b, 60, Crc32(std::span(b).first(60)));
   PutU16(b, 64, kRecordMark);
   PutU16(b, 66, r.CubeLimit);
@@ -184,12 +194,10 @@ MatchBytes StampMatchRecord(MatchRecord& r) {
 
 MatchRecord DecodeMatchRecord(std::span<const std::uint8_t, MatchRecord::kSize> b) {
   MatchRecord r;
-  r.Name = {GetScrambledName(b, 0), GetScrambledName(b, 21)};
-  r.Computer = {GetU8(b, 42) != 0, GetU8(b, 43) != 0};
-  r.GamesWon = GetPair(b, 44);
-  r.Score = GetPair(b, 48);
-  r.Gammons = GetPair(b, 52);
-  r.Backgammons = GetPair(b, 56);
+  const PairHead h = GetHead(b);
+  r.Name = h.Name;
+  r.Computer = h.Computer;
+  std::tie(r.GamesWon, r.Score, r.Gammons, r.Backgammons) = std::tuple(h.Counts[0], h.Counts[1], h.Counts[2], h.Counts[3]);
   r.CubeLimit = platform::GetU16(b, 66);
   r.GammonsCount = GetU8(b, 68) != 0;
   r.InUse = GetU8(b, 69) != 0;
