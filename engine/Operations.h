@@ -5,6 +5,8 @@
 // run in memory with the table untouched.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -40,6 +42,26 @@ struct EngineOps {
 
   // Data: re-reads the default computer-player profile ("Expert").
   std::function<void()> ReloadDefaultProfile = [] {};
+
+  // Legal plays (the computer player installs the real rules; points in side
+  // 1's numbering). The defaults allow nothing, so a turn simply passes.
+  std::function<bool(const BoardRecord&, Side, int die)> CanPlayDieFor = [](const BoardRecord&, Side, int) {
+    return false;
+  };
+  std::function<bool(const BoardRecord&, Side, int die1, int die2)> NoPlayPossible =
+      [](const BoardRecord&, Side, int, int) { return true; };
+  std::function<bool(const BoardRecord&, Side, int a, int b)> HasSingleMove = [](const BoardRecord&, Side, int,
+                                                                                 int) { return false; };
+  std::function<bool(const BoardRecord&, Side, int a, int b)> MustPlayLargerDie =
+      [](const BoardRecord&, Side, int, int) { return false; };
+  std::function<bool(const BoardRecord&, Side, int point, int die, int otherDie)> FirstMoveAllowed =
+      [](const BoardRecord&, Side, int, int, int) { return false; };
+  std::function<bool(const BoardRecord&, Side, int point, int die)> CanMoveChecker =
+      [](const BoardRecord&, Side, int, int) { return false; };
+  std::function<bool(const BoardRecord&)> IsPureRace = [](const BoardRecord&) { return false; };
+  std::function<std::array<std::uint16_t, 2>(const BoardRecord&)> PipCounts = [](const BoardRecord&) {
+    return std::array<std::uint16_t, 2>{0, 0};
+  };
 };
 
 extern EngineOps Ops;
