@@ -66,12 +66,22 @@ double WinValue(const EvalContext& ctx, const PointBoard& b) {
   return 2.0;
 }
 
-Prime LongestPrime(const PointBoard& b) {
+namespace {
+
+// The evaluation looks at a board from either side without copying it:
+// View{b, true}[k] is MirrorBoard(b)[k].
+struct View {
+  const PointBoard& b;
+  bool mirrored;
+  int operator[](int k) const { return mirrored ? -b[25 - k] : b[k]; }
+};
+
+Prime LongestPrimeOf(View v) {
   Prime best;
   for (int i = 1; i <= 12; ++i) {
-    if (b[i] < 2) continue;
+    if (v[i] < 2) continue;
     int n = 0;
-    while (i + n <= 24 && b[i + n] >= 2) ++n;
+    while (i + n <= 24 && v[i + n] >= 2) ++n;
     if (n > best.Length) {
       best.Length = n;
       best.Start = i;
@@ -79,33 +89,57 @@ Prime LongestPrime(const PointBoard& b) {
   }
   best.Length = std::min(best.Length, 6);
   for (int k = 0; k < best.Start; ++k)
-    if (b[k] < 0) best.Behind -= b[k];
+    if (v[k] < 0) best.Behind -= v[k];
   return best;
 }
 
-double WinMultiplier(const EvalContext& ctx, int cube, const PointBoard& b, int role, double gf) {
+}  // namespace
+
+Prime LongestPrime(const PointBoard& b) { return LongestPrimeOf(View{b, false}); }
+
+namespace {
+
+// What the size of a game depends on, seen from its loser.
+struct LoserView {
+  int WinnerPips = 0;
+  int OnBoard = 0;
+  int X = 0;  // sum of (p - 5) c over the loser's points 7-25
+  int Y = 0;  // sum of (p - 14) c over its points 19-25
+
+  void Add(int p, int c) {  // a loser's checkers at its own index p
+    OnBoard += c;
+    if (p >= 7) X += (p - 5) * c;
+    if (p >= 19) Y += (p - 14) * c;
+  }
+};
+
+double Multiplier(const EvalContext& ctx, int cube, int role, double gf, const LoserView& v) {
   const int g = static_cast<int>(std::nearbyint(gf * 1000));
   if (cube == 1 && ctx.GammonOn) return 1.0;
   if (ctx.MatchMode) {
     const engine::Side winner = role == 2 ? ctx.OwnSide : engine::OtherSide(ctx.OwnSide);
     if (ctx.MatchScore[engine::SideIndex(winner)] + cube >= ctx.MatchLength) return 1.0;
   }
-  const PointBoard loser = role == 2 ? engine::MirrorBoard(b) : b;
-  int w = 0, onBoard = 0, x = 0, y = 0;
+  const int w = v.WinnerPips < 5 ? 0 : v.WinnerPips;
+  if (v.OnBoard < ctx.Checkers) return 1.0;
+  if (w == 0) return v.Y > 0 ? 3.0 : 2.0;
+  const int gammon = std::clamp(v.X * g / w - 1000, 0, 2000);
+  const int backgammon = std::clamp(w < 2 * v.Y ? (v.Y + w) * g / w : v.Y * g / w - 1000, 0, 2000);
+  return (gammon + backgammon) * 0.5 / 1000 + 1;
+}
+
+}  // namespace
+
+double WinMultiplier(const EvalContext& ctx, int cube, const PointBoard& b, int role, double gf) {
+  // The loser's checkers are the positive ones of this view.
+  const View loser{b, role == 2};
+  LoserView v;
   for (int k = 0; k < 26; ++k) {
     const int c = loser[k];
-    if (c < 0) w += -c * (25 - k);
-    if (c <= 0) continue;
-    onBoard += c;
-    if (k >= 7) x += (k - 5) * c;
-    if (k >= 19) y += (k - 14) * c;
+    if (c < 0) v.WinnerPips += -c * (25 - k);
+    if (c > 0) v.Add(k, c);
   }
-  if (w < 5) w = 0;
-  if (onBoard < ctx.Checkers) return 1.0;
-  if (w == 0) return y > 0 ? 3.0 : 2.0;
-  const int gammon = std::clamp(x * g / w - 1000, 0, 2000);
-  const int backgammon = std::clamp(w < 2 * y ? (y + w) * g / w : y * g / w - 1000, 0, 2000);
-  return (gammon + backgammon) * 0.5 / 1000 + 1;
+  return Multiplier(ctx, cube, role, gf, v);
 }
 
 double EvaluateBoard(const EvalContext& ctx, const PointBoard& b, double& gf) {
@@ -114,10 +148,13 @@ double EvaluateBoard(const EvalContext& ctx, const PointBoard& b, double& gf) {
   int ownRace = 0, oppRace = 0;
   int ownHome = 0, oppInOwnHome = 0, oppHome = 0, ownInOppHome = 0;
   int ownHigh = -1, oppLow = 26;
+  LoserView ownLoses, oppLoses;
   for (int p = 0; p < 26; ++p) {
     const int c = b[p];
     if (c > 0) {
       ownHigh = p;
+      ownLoses.Add(p, c);
+      oppLoses.WinnerPips += c * p;
       ownRace += K * c * p + K * c;
       if (p >= 7) ownRace += (Q(p) + 100) * c;
       else if (p >= 1) ownRace -= 50;
@@ -127,6 +164,8 @@ double EvaluateBoard(const EvalContext& ctx, const PointBoard& b, double& gf) {
     } else if (c < 0) {
       if (oppLow == 26) oppLow = p;
       const int q = 25 - p;
+      oppLoses.Add(q, -c);
+      ownLoses.WinnerPips += -c * q;
       oppRace += K * -c * q + K * -c;
       if (q >= 7) oppRace += (Q(q) + 100) * -c;
       else if (q >= 1) oppRace -= 50;
@@ -141,8 +180,8 @@ double EvaluateBoard(const EvalContext& ctx, const PointBoard& b, double& gf) {
   const int A = std::max(ownHome - oppInOwnHome, 0);
   const int B = std::max(oppHome - ownInOppHome, 0);
   const double ownBar = b[25], oppBar = -b[0];
-  const Prime own = LongestPrime(b);
-  const Prime opp = LongestPrime(engine::MirrorBoard(b));
+  const Prime own = LongestPrimeOf(View{b, false});
+  const Prime opp = LongestPrimeOf(View{b, true});
 
   const double r1 = Ratio(ownPoints + 150.0, oppPoints + 150.0);
   const double r2 = Ratio(kStrength[A] * (oppBar + 0.1) + 0.5, kStrength[B] * (ownBar + 0.1) + 0.5);
@@ -157,7 +196,7 @@ double EvaluateBoard(const EvalContext& ctx, const PointBoard& b, double& gf) {
     s = RaceScore(ownRace, oppRace);
   }
   const double p = (s + 1) / 2;
-  return p * WinMultiplier(ctx, ctx.CubeValue, b, 2, gf) - (1 - p) * WinMultiplier(ctx, ctx.CubeValue, b, 1, 2 - gf);
+  return p * Multiplier(ctx, ctx.CubeValue, 2, gf, oppLoses) - (1 - p) * Multiplier(ctx, ctx.CubeValue, 1, 2 - gf, ownLoses);
 }
 
 double PositionEquity(const engine::BoardRecord& record, engine::Side side, int cube) {

@@ -16,6 +16,20 @@ bool AnyOwnAbove(const PointBoard& b, int from, int to) {
   return false;
 }
 
+// Whether any own checker stands outside the home board (7-25, bar
+// included), eight counts at a time: a byte is positive when it is non-zero
+// and its sign bit is clear.
+bool AnyOwnOutside(const PointBoard& b) {
+  constexpr std::uint64_t kLow = 0x7F7F7F7F7F7F7F7Full, kHigh = 0x8080808080808080ull;
+  std::uint64_t w[3];
+  std::memcpy(&w[0], b.data() + 7, 8);
+  std::memcpy(&w[1], b.data() + 15, 8);
+  std::memcpy(&w[2], b.data() + 18, 8);
+  std::uint64_t any = 0;
+  for (std::uint64_t x : w) any |= (((x & kLow) + kLow) | x) & ~x & kHigh;
+  return any != 0;
+}
+
 bool ValidSide(Side side) { return side == engine::kWhite || side == engine::kBlack; }
 bool ValidDie(int die) { return die >= 0 && die <= kMaxDie; }
 
@@ -31,34 +45,39 @@ std::uint64_t HashBoard(const PointBoard& b) {
 
 }  // namespace
 
+namespace {
+
+// The rule of one part move, without making it (die != 0).
+bool PartIsLegal(const PointBoard& b, int from, int die) {
+  if (from < 1 || from > 25 || die < 1 || die > kMaxDie) return false;
+  if (b[from] <= 0) return false;
+  const int to = from - die;
+  if (to >= 1) return b[to] > -2 && (b[25] == 0 || from == 25);
+  if (AnyOwnOutside(b)) return false;
+  return to == 0 || !AnyOwnAbove(b, from + 1, 6);
+}
+
+}  // namespace
+
 bool ApplyDie(PointBoard& b, int from, int die) {
   if (die == 0) return true;
-  if (from < 1 || from > 25 || die < 0 || die > kMaxDie) return false;
+  if (!PartIsLegal(b, from, die)) return false;
   const int to = from - die;
-  if (b[from] <= 0) return false;
+  --b[from];
   if (to >= 1) {
-    if (b[to] <= -2) return false;
-    if (b[25] > 0 && from != 25) return false;
     if (b[to] == -1) {
       b[0] = static_cast<std::int8_t>(b[0] - 1);
       b[to] = 0;
     }
-    --b[from];
     ++b[to];
-    return true;
   }
-  if (AnyOwnAbove(b, 7, 25)) return false;
-  if (to < 0 && AnyOwnAbove(b, from + 1, 6)) return false;
-  --b[from];
   return true;
 }
 
 bool CanPlayDie(const PointBoard& b, int die) {
   if (die == 0) return true;
-  for (int from = 1; from <= 25; ++from) {
-    PointBoard copy = b;
-    if (ApplyDie(copy, from, die)) return true;
-  }
+  for (int from = 1; from <= 25; ++from)
+    if (PartIsLegal(b, from, die)) return true;
   return false;
 }
 
@@ -105,8 +124,12 @@ class Generator {
   void Finish(bool doublet, int a, int d);
 
  private:
+  // Callers offer only plays whose unplayed dice cannot be played on the
+  // board (the rule that a play uses as many dice as it can): they find that
+  // once per partial board instead of once per try.
   void Offer(const PointBoard& board, const std::uint8_t from[4], const std::uint8_t dice[4],
              int repeat = 1);
+  void DoubletPart(int part, int highest, const PointBoard& before);
   bool IsListed(const PointBoard& board, std::uint64_t hash) const;
   void Index(std::uint64_t hash, std::uint32_t play);
   void PrepareIndex();
@@ -115,6 +138,11 @@ class Generator {
   bool keep_;
   const BoardScorer* scorer_;
   std::uint32_t seq_ = 0;
+  // The doublet being generated.
+  int doubletDie_ = 0;
+  bool marked_[26] = {};
+  int tuples_[5][26] = {};
+  std::uint8_t from_[4] = {};
 };
 
 void Generator::PrepareIndex() {
@@ -163,8 +191,6 @@ void Generator::Offer(const PointBoard& board, const std::uint8_t from[4], const
     hash = HashBoard(board);
     if (!fullDoublet && IsListed(board, hash)) return;
   }
-  for (int part = 3; part >= 1; --part)
-    if (dice[part] != 0 && from[part] == 0 && CanPlayDie(board, dice[part])) return;
   if (from[1] != 0) list_.twoDice_ = true;
   TMoveCandidate play;
   std::memcpy(play.From.data(), from, 4);
@@ -186,23 +212,29 @@ void Generator::Ordinary(const PointBoard& b, const int a, const int d) {
   PrepareIndex();
   const int first[2] = {a, d};
   for (int f1 = 25; f1 >= 1; --f1) {
-    // The board after part 1 is the same for every f2 of this f1.
+    if (b[f1] <= 0) continue;
+    // The board after part 1, and whether the other die can follow at all,
+    // are the same for every f2 of this f1.
     PointBoard after1[2] = {b, b};
     const bool ok1[2] = {ApplyDie(after1[0], f1, a), ApplyDie(after1[1], f1, d)};
     if (!ok1[0] && !ok1[1]) continue;
+    const bool follows[2] = {ok1[0] && CanPlayDie(after1[0], d), ok1[1] && CanPlayDie(after1[1], a)};
     for (int f2 = f1; f2 >= 1; --f2) {
       for (int order = 0; order < 2; ++order) {
         if (!ok1[order]) continue;
-        const int d1 = first[order];
-        const int d2 = first[1 - order];
-        PointBoard after2 = after1[order];
-        if (ApplyDie(after2, f2, d2)) {
+        const auto d1 = static_cast<std::uint8_t>(first[order]);
+        const auto d2 = static_cast<std::uint8_t>(first[1 - order]);
+        const std::uint8_t dice[4] = {d1, d2, 0, 0};
+        if (follows[order]) {
+          // A failed second part leaves a playable die: nothing to offer.
+          PointBoard after2 = after1[order];
+          if (!ApplyDie(after2, f2, d2)) continue;
           const std::uint8_t from[4] = {std::uint8_t(f1), std::uint8_t(f2), 0, 0};
-          const std::uint8_t dice[4] = {std::uint8_t(d1), std::uint8_t(d2), 0, 0};
           Offer(after2, from, dice);
-        } else {
+        } else if (keep_ || f2 == f1) {
+          // Every f2 fails and offers the same one-part play; past the first
+          // it can only be a duplicate.
           const std::uint8_t from[4] = {std::uint8_t(f1), 0, 0, 0};
-          const std::uint8_t dice[4] = {std::uint8_t(d1), std::uint8_t(d2), 0, 0};
           Offer(after1[order], from, dice);
         }
       }
@@ -213,63 +245,45 @@ void Generator::Ordinary(const PointBoard& b, const int a, const int d) {
 void Generator::Doublet(const PointBoard& b, const int d) {
   list_.twoDice_ = true;
   PrepareIndex();
-  bool marked[26] = {};
+  doubletDie_ = d;
   for (int p = 1; p <= 25; ++p) {
+    marked_[p] = false;
     if (p - d >= 1 && b[p - d] <= -2) continue;
     for (int k = 0; k < 4 && p + k * d <= 25; ++k)
-      if (b[p + k * d] > 0) marked[p] = true;
+      if (b[p + k * d] > 0) marked_[p] = true;
   }
-  // tuples[r][p]: the non-increasing r-tuples of marked points, each <= p.
-  // A part that fails offers the same play once for every way the later
-  // parts could have gone on; with duplicates kept they all count.
-  int tuples[4][26] = {};
-  for (int p = 0; p <= 25; ++p) tuples[0][p] = 1;
-  for (int r = 1; r < 4; ++r)
-    for (int p = 1; p <= 25; ++p) tuples[r][p] = tuples[r][p - 1] + (marked[p] ? tuples[r - 1][p] : 0);
+  // tuples_[r][p]: the non-increasing r-tuples of marked points, each <= p.
+  for (int p = 0; p <= 25; ++p) tuples_[0][p] = 1;
+  for (int r = 1; r <= 4; ++r) {
+    tuples_[r][0] = 0;
+    for (int p = 1; p <= 25; ++p) tuples_[r][p] = tuples_[r][p - 1] + (marked_[p] ? tuples_[r - 1][p] : 0);
+  }
+  for (auto& f : from_) f = 0;
+  DoubletPart(0, 25, b);
+}
 
-  const auto D = static_cast<std::uint8_t>(d);
+// Tries part `part` of a doublet from every marked point up to `highest`
+// (the from-points of a play never increase), then the later parts.
+void Generator::DoubletPart(const int part, const int highest, const PointBoard& before) {
+  const auto D = static_cast<std::uint8_t>(doubletDie_);
   const std::uint8_t dice[4] = {D, D, D, D};
-  std::uint8_t from[4] = {0, 0, 0, 0};
-  PointBoard after[4];
-  for (int f1 = 25; f1 >= 1; --f1) {
-    if (!marked[f1]) continue;
-    after[0] = b;
-    if (!ApplyDie(after[0], f1, d)) continue;
-    from[0] = std::uint8_t(f1);
-    for (int f2 = f1; f2 >= 1; --f2) {
-      if (!marked[f2]) continue;
-      after[1] = after[0];
-      if (!ApplyDie(after[1], f2, d)) {
-        from[1] = 0;
-        Offer(after[0], from, dice, tuples[2][f2]);
-        continue;
-      }
-      from[1] = std::uint8_t(f2);
-      for (int f3 = f2; f3 >= 1; --f3) {
-        if (!marked[f3]) continue;
-        after[2] = after[1];
-        if (!ApplyDie(after[2], f3, d)) {
-          from[2] = 0;
-          Offer(after[1], from, dice, tuples[1][f3]);
-          continue;
-        }
-        from[2] = std::uint8_t(f3);
-        for (int f4 = f3; f4 >= 1; --f4) {
-          if (!marked[f4]) continue;
-          after[3] = after[2];
-          if (!ApplyDie(after[3], f4, d)) {
-            from[3] = 0;
-            Offer(after[2], from, dice);
-            continue;
-          }
-          from[3] = std::uint8_t(f4);
-          Offer(after[3], from, dice);
-        }
-        from[3] = 0;
-      }
-      from[2] = 0;
-    }
-    from[1] = 0;
+  if (part == 4) {
+    Offer(before, from_, dice);
+    return;
+  }
+  if (!CanPlayDie(before, doubletDie_)) {
+    // Every try of this part fails; each offers the board so far once for
+    // every way the later parts could have been chosen.
+    if (part > 0) Offer(before, from_, dice, tuples_[4 - part][highest]);
+    return;
+  }
+  for (int f = highest; f >= 1; --f) {
+    if (!marked_[f]) continue;
+    PointBoard after = before;
+    if (!ApplyDie(after, f, doubletDie_)) continue;  // the die stays playable: no offer
+    from_[part] = static_cast<std::uint8_t>(f);
+    DoubletPart(part + 1, f, after);
+    from_[part] = 0;
   }
 }
 
@@ -287,6 +301,10 @@ void Generator::Finish(bool doublet, int a, int d) {
     }
   }
   // Best first; among equal scores the play generated later comes first.
+  if (!scorer_) {
+    std::reverse(plays.begin(), plays.end());
+    return;
+  }
   std::sort(plays.begin(), plays.end(), [](const TMoveCandidate& x, const TMoveCandidate& y) {
     return x.Eval != y.Eval ? x.Eval > y.Eval : x.Seq > y.Seq;
   });
