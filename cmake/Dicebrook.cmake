@@ -36,16 +36,20 @@ function(dicebrook_tests)
       target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/qt_test_main.cpp)
       target_link_libraries(${target} PRIVATE ${ARG_DEPS} Qt6::Widgets GTest::gtest)
     else()
-      target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest_main)
+      target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/test_main.cpp)
+      target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest)
     endif()
+    # The test's folders as defaults of its environment (a discovered test's
+    # ENVIRONMENT property keeps only one variable).
+    target_compile_definitions(${target} PRIVATE
+      DICEBROOK_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+      DICEBROOK_TEST_PROGRAM_DIR="${DICEBROOK_PROGRAM_DIR}"
+      DICEBROOK_TEST_PYTHON="${DICEBROOK_PYTHON}")
     add_dependencies(${target} dicebrook_data)
-    # The environment goes through a launcher: a list-valued ENVIRONMENT
-    # property does not survive test discovery (only its first entry is kept).
-    set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR
-      "${CMAKE_COMMAND};-E;env;QT_QPA_PLATFORM=offscreen;DICEBROOK_SOURCE_DIR=${CMAKE_SOURCE_DIR};DICEBROOK_PROGRAM_DIR=${DICEBROOK_PROGRAM_DIR};PYTHON=${Python3_EXECUTABLE}")
     gtest_discover_tests(${target}
       DISCOVERY_MODE PRE_TEST
       WORKING_DIRECTORY ${DICEBROOK_PROGRAM_DIR}
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
       DISCOVERY_TIMEOUT 30)
   endforeach()
 endfunction()

@@ -7,24 +7,15 @@ namespace computer {
 
 void InstallLegalPlayOps() {
   engine::EngineOps& ops = engine::Ops;
-  ops.CanPlayDieFor = [](const engine::BoardRecord& r, engine::Side s, int die) { return CanPlayDieFor(r, s, die); };
-  ops.NoPlayPossible = [](const engine::BoardRecord& r, engine::Side s, int a, int b) {
-    return NoPlayPossible(r, s, a, b);
-  };
-  ops.HasSingleMove = [](const engine::BoardRecord& r, engine::Side s, int a, int b) {
-    return HasSingleMove(r, s, a, b);
-  };
   ops.MustPlayLargerDie = [](const engine::BoardRecord& r, engine::Side s, int a, int b) {
     return MustPlayLargerDie(r, s, a, b);
   };
-  ops.FirstMoveAllowed = [](const engine::BoardRecord& r, engine::Side s, int point, int die, int other) {
-    return FirstMoveAllowed(r, s, point, die, other);
+  // The engine counts a die of 0 as unplayable.
+  ops.CanPlayDieFor = [](const PointBoard& b, int die) { return die != 0 && CanPlayDie(b, die); };
+  ops.HasSingleMove = [](const PointBoard& b, int d1, int d2) { return HasSingleMove(b, d1, d2); };
+  ops.IsLegalPlay = [](const PointBoard& before, int d1, int d2, const PointBoard& after) {
+    return IsLegalPlay(before, d1, d2, after);
   };
-  ops.CanMoveChecker = [](const engine::BoardRecord& r, engine::Side s, int point, int die) {
-    return CanMoveChecker(r, s, point, die);
-  };
-  ops.IsPureRace = [](const engine::BoardRecord& r) { return IsPureRace(r); };
-  ops.PipCounts = [](const engine::BoardRecord& r) { return PipCounts(r); };
 }
 
 }  // namespace computer

@@ -350,12 +350,24 @@ bool FirstMoveAllowed(const BoardRecord& record, Side side, int point, int die, 
   return allowed;
 }
 
-bool HasSingleMove(const BoardRecord& record, Side side, int a, int b) {
-  if (!ValidSide(side) || !ValidDie(a) || !ValidDie(b)) return false;
+bool HasSingleMove(const PointBoard& b, int a, int d) {
+  if (!ValidDie(a) || !ValidDie(d)) return false;
   thread_local TMoveList list;
-  const bool single = GenerateMoves(engine::MakePointBoard(record, side), a, b, list, false) == 1;
+  const bool single = GenerateMoves(b, a, d, list, false) == 1;
   list.clear();
   return single;
+}
+
+bool HasSingleMove(const BoardRecord& record, Side side, int a, int b) {
+  return ValidSide(side) && HasSingleMove(engine::MakePointBoard(record, side), a, b);
+}
+
+bool IsLegalPlay(const PointBoard& before, int a, int d, const PointBoard& after) {
+  thread_local TMoveList list;
+  GenerateMoves(before, a, d, list, false);
+  const bool legal = std::any_of(list.begin(), list.end(), [&](const TMoveCandidate& p) { return p.Board == after; });
+  list.clear();
+  return legal;
 }
 
 bool CanMoveChecker(const BoardRecord& record, Side side, int point, int die) {
@@ -367,13 +379,6 @@ bool CanMoveChecker(const BoardRecord& record, Side side, int point, int die) {
 bool CanPlayDieFor(const BoardRecord& record, Side side, int die) {
   if (!ValidSide(side) || !ValidDie(die)) return false;
   return CanPlayDie(engine::MakePointBoard(record, side), die);
-}
-
-bool NoPlayPossible(const BoardRecord& record, Side side, int die1, int die2) {
-  if (!ValidSide(side)) return true;
-  const PointBoard board = engine::MakePointBoard(record, side);
-  auto playable = [&](int die) { return die != 0 && ValidDie(die) && CanPlayDie(board, die); };
-  return !playable(die1) && !playable(die2);
 }
 
 bool IsPureRace(const PointBoard& b) {

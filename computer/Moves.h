@@ -97,10 +97,13 @@ bool FirstMoveAllowed(const engine::BoardRecord& record, engine::Side side, int 
 bool HasSingleMove(const engine::BoardRecord& record, engine::Side side, int a, int b);
 bool CanMoveChecker(const engine::BoardRecord& record, engine::Side side, int point, int die);
 bool CanPlayDieFor(const engine::BoardRecord& record, engine::Side side, int die);
-// Neither die can be played; a die of 0 counts as unplayable.
-bool NoPlayPossible(const engine::BoardRecord& record, engine::Side side, int die1, int die2);
 bool IsPureRace(const engine::BoardRecord& record);
 std::array<std::uint16_t, 2> PipCounts(const engine::BoardRecord& record);
+
+// The roll (a, b) has exactly one play on the mover's board.
+bool HasSingleMove(const PointBoard& b, int a, int d);
+// `after` is the board of one of the legal plays of (a, b) from `before`.
+bool IsLegalPlay(const PointBoard& before, int a, int d, const PointBoard& after);
 
 // The same tests on a PointBoard of side 1 (lo > hi, pip sums).
 bool IsPureRace(const PointBoard& side1);

@@ -15,9 +15,10 @@ bool BoardClicked = false;
 bool BoardRightClicked = false;
 int ClickX = 0;
 int ClickY = 0;
-bool ConfirmKey = false;
+std::uint8_t ConfirmKey = 0;
 bool ForceMoveRequested = false;
 bool TestDieSeven = false;
+bool BadRemoteMove = false;
 
 EngineOps Ops;
 
@@ -95,6 +96,11 @@ void RecountBarAndOff() {
     if (c.Zone == kZoneBar1 || c.Zone == kZoneBar2) ++Game.BarCount[i];
     else if (c.Zone == kZoneOff) ++Game.OffCount[i];
   }
+}
+
+void SetGamePhase(int phase) {
+  Game.GamePhase = static_cast<std::uint8_t>(phase);
+  Ops.RefreshForPhase(phase);
 }
 
 int TopCheckerAt(const BoardRecord& board, int point, Side side) {

@@ -88,9 +88,11 @@ extern bool BoardClicked;
 extern bool BoardRightClicked;
 extern int ClickX;
 extern int ClickY;
-extern bool ConfirmKey;
+extern std::uint8_t ConfirmKey;  // 1 send, 2 cancel the move waiting for confirmation
 extern bool ForceMoveRequested;
 extern bool TestDieSeven;
+// The last move attempt of the board input was refused.
+extern bool BadRemoteMove;
 
 bool IsComputerSide(Side side);
 // True for the remote opponent's side, and for both sides while watching.
@@ -104,6 +106,8 @@ void SetInitialPosition();
 // without touching the rest of the state (used by SetInitialPosition).
 void FillStartPosition(BoardRecord& board, int matchLengthCode);
 void RecountBarAndOff();
+// Stores the phase, then refreshes the interface for it.
+void SetGamePhase(int phase);
 // Checker entry of the top checker on a point (side 1's numbering, 0 and 25
 // the bars) of the given side; 0 (the sentinel) when there is none.
 int TopCheckerAt(const BoardRecord& board, int point, Side side);

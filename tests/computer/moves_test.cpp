@@ -11,6 +11,7 @@
 #include "computer/support/Boards.h"
 #include "engine/GameState.h"
 #include "engine/Operations.h"
+#include "engine/TurnDriver.h"
 
 using namespace computer;
 using testboards::Boards;
@@ -162,7 +163,8 @@ TEST(GenerateMoves, KeptDuplicatesOfPartialDoubletsAreCountedPerTry) {
 
 TEST(RecordQuestions, TurnDriverTests) {
   const auto dance = Record(Make({{25, 1}, {6, 3}}, {{19, 2}, {20, 2}, {21, 2}, {22, 2}, {23, 2}, {24, 2}}));
-  EXPECT_TRUE(NoPlayPossible(dance, engine::kWhite, 6, 5));
+  EXPECT_FALSE(CanPlayDieFor(dance, engine::kWhite, 6));
+  EXPECT_FALSE(CanPlayDieFor(dance, engine::kWhite, 5));
   EXPECT_TRUE(MustPlayLargerDie(dance, engine::kWhite, 6, 5));
   EXPECT_FALSE(HasSingleMove(dance, engine::kWhite, 6, 5));
 
@@ -175,8 +177,6 @@ TEST(RecordQuestions, TurnDriverTests) {
   engine::FillStartPosition(start, 0);
   EXPECT_FALSE(MustPlayLargerDie(start, engine::kWhite, 3, 1));
   EXPECT_FALSE(HasSingleMove(start, engine::kBlack, 3, 1));
-  EXPECT_FALSE(NoPlayPossible(start, engine::kBlack, 3, 1));
-  EXPECT_TRUE(NoPlayPossible(start, engine::kBlack, 0, 0));
   // Side 2's 24-point is side 1's point 1.
   EXPECT_TRUE(CanMoveChecker(start, engine::kBlack, 1, 3));
   EXPECT_FALSE(CanMoveChecker(start, engine::kBlack, 1, 5));  // its 19 is side 1's 6: held
@@ -187,7 +187,6 @@ TEST(RecordQuestions, TurnDriverTests) {
   EXPECT_FALSE(CanMoveChecker(start, engine::kWhite, 255, 3));
   EXPECT_FALSE(FirstMoveAllowed(start, engine::kWhite, 13, -4, 1));
   EXPECT_FALSE(CanPlayDieFor(start, 0, 3));
-  EXPECT_TRUE(NoPlayPossible(start, 3, 3, 1));
 }
 
 TEST(RecordQuestions, FirstMoveAllowed) {
@@ -205,11 +204,19 @@ TEST(RecordQuestions, FirstMoveAllowed) {
 TEST(Install, FillsTheEngineOperations) {
   engine::BoardRecord start{};
   engine::FillStartPosition(start, 0);
-  EXPECT_TRUE(engine::Ops.NoPlayPossible(start, engine::kWhite, 3, 1));  // harmless default
+  const PointBoard board = engine::MakePointBoard(start, engine::kWhite);
+  EXPECT_FALSE(engine::Ops.CanPlayDieFor(board, 1));  // harmless default
   InstallLegalPlayOps();
-  EXPECT_FALSE(engine::Ops.NoPlayPossible(start, engine::kWhite, 3, 1));
-  EXPECT_TRUE(engine::Ops.CanPlayDieFor(start, engine::kWhite, 1));
-  EXPECT_EQ(engine::Ops.PipCounts(start)[1], 167);
+  EXPECT_FALSE(engine::NoPlayPossible(start, engine::kWhite, 3, 1));
+  EXPECT_TRUE(engine::NoPlayPossible(start, engine::kWhite, 0, 0));
+  EXPECT_FALSE(engine::Ops.CanPlayDieFor(board, 0));
+  EXPECT_TRUE(engine::Ops.CanPlayDieFor(board, 6));
+  EXPECT_FALSE(engine::Ops.HasSingleMove(board, 3, 1));
+  EXPECT_TRUE(engine::Ops.MustPlayLargerDie(Record(Make({{13, 1}}, {{2, 2}})), engine::kWhite, 5, 6));
+  TMoveList list;
+  GenerateMoves(board, 3, 1, list, false);
+  EXPECT_TRUE(engine::Ops.IsLegalPlay(board, 3, 1, list[3].Board));
+  EXPECT_FALSE(engine::Ops.IsLegalPlay(board, 3, 1, board));
   engine::Ops = engine::EngineOps{};
 }
 

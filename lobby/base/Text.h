@@ -1,0 +1,75 @@
+// Text routines shared by the lobby, the chat window, the dialogs and the
+// dispatcher: names, numbers, scores, server dates and per-user file names.
+// All texts are Windows-1252 byte strings.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace lobby {
+
+// Upper case of a Windows-1252 text, accented letters included.
+std::string UpperCase(std::string_view text);
+// Without the control characters and blanks at both ends.
+std::string_view Trim(std::string_view text);
+std::string TrimCopy(std::string_view text);
+// A decimal integer (optional sign, surrounding blanks allowed) that fits in
+// 32 bits; nothing for anything else.
+std::optional<int> ParseInt(std::string_view text);
+
+// A message text with its "%d", "%s", "%f", "%.Nf" and "%%" filled in order.
+using FormatArg = std::variant<long long, double, std::string>;
+std::string FormatText(std::string_view pattern, std::initializer_list<FormatArg> args);
+std::string MessageText(int n);
+std::string FormatMessage(int n, std::initializer_list<FormatArg> args);
+
+// Ratings: two decimals with the locale's separator, or a whole number
+// (halves to even) without [Display] EloDec.
+std::string FormatRating(double rating);
+// Reads a decimal written with "," or "."; nothing when it is not a finite
+// number.
+std::optional<double> ParseDecimal(std::string_view text);
+
+// Text of a match length code: 9999, 10000, 10001 message 350; an unrated
+// code its points; any other code in decimal.
+std::string MatchLengthText(int code);
+// "a à b[code]" as a sentence, the leader's score first; with `swap` as the
+// other player sees it. Empty when the text is not a score.
+std::string FormatMatchScore(std::string_view score, bool swap);
+// "a à b" with both numbers as match-length texts; "to" in place of "à" in
+// the English and Spanish interfaces. Nothing when a number is unreadable
+// (the text then still has its "to") and false is returned.
+bool FormatMatchPair(std::string& score);
+
+bool IsIgnoredPlayer(std::string_view decoratedName);
+bool IsFavouritePlayer(std::string_view name);
+bool IsInServerNameList(std::string_view name);
+
+// Sex order of the sorts: "F" 0, "O" 1, "M" 2, else 3.
+int StatusLetterIndex(std::string_view info);
+// Display rank of a state: free, waiting, watching, busy, hidden, other.
+int RemapStatusIndex(int state);
+
+// Local clock minus the server's, in days; 0 until the own card arrives.
+extern double ServerClockOffset;
+void SyncServerClock(std::string_view serverText);
+// A server date ("x:dd-mm-yy hh:mm", or with "/") in the local time of the
+// interface; empty when unreadable.
+std::string FormatServerDate(std::string_view serverText);
+// "F12 O3 M4:..." as message 303 with the sum, the first and second counts.
+std::string FormatGameCounts(std::string_view text);
+// "dd/mm/yy" as "mm/dd/yy" in the English interface.
+std::string FormatDateForLanguage(std::string_view date);
+
+// DATA/<NICKNAME>.<ext> in the data folder, for the nickname of the lobby.
+// Empty when the nickname cannot name a file safely.
+std::string UserFileName(std::string_view extension);
+
+// A moment read from "dd/mm/yy hh:nn:ss"; seconds since 1970 (local clock).
+std::optional<std::int64_t> ReadServerMoment(std::string_view text);
+
+}  // namespace lobby

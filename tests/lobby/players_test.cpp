@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include "lobby/support/LobbyFixture.h"
+
+using namespace lobby;
+using testing_support::LobbyTest;
+
+namespace {
+
+std::shared_ptr<Tclient> AddPlayer(const std::string& name, int state, double elo = 0, std::string info = "M TFR") {
+  auto record = std::make_shared<Tclient>();
+  record->State = state;
+  record->Elo = elo;
+  record->Info = std::move(info);
+  AllPlayers.Append(UpperCase(name), record);
+  ChatPlayers.Append(name, record);
+  if (IsShownState(state)) ShownPlayers.Append(name, record);
+  return record;
+}
+
+std::vector<std::string> Names(const PlayerList& list) {
+  std::vector<std::string> out;
+  for (const PlayerLine& line : list.Lines()) out.push_back(line.Text);
+  return out;
+}
+
+}  // namespace
+
+class PlayersTest : public LobbyTest {};
+
+TEST_F(PlayersTest, LeavingWhilePlayingTakesTheLiveMatchAlong) {
+  AddPlayer("Ann", kStateBusy);
+  AddPlayer("Joe", kStateFree);
+  LiveMatches = {"--3: Ann/Bob >1\xE0" "0[5]----", "--4: Cy/Dee >0\xE0" "0[3]----"};
+  AllPlayers.Delete(IndexOfPlayer("Ann"));
+  EXPECT_EQ(UpdatePlayerLists("Ann", kStateBusy), 0);
+  EXPECT_EQ(LiveMatches.size(), 1u);
+  EXPECT_EQ(ChatPlayers.IndexOf("ANN"), -1);
+
+  LiveMatches.push_back("--5: Joe/Eve >0\xE0" "0[3]----");
+  AllPlayers.Delete(IndexOfPlayer("Joe"));
+  UpdatePlayerLists("Joe", kStateFree);  // free: no live match touched
+  EXPECT_EQ(LiveMatches.size(), 2u);
+  EXPECT_EQ(ShownPlayers.IndexOf("Joe"), -1);
+}
+
+TEST_F(PlayersTest, BusyPlayersLeaveTheShownListAndComeBackAtItsEnd) {
+  auto ann = AddPlayer("Ann", kStateFree);
+  AddPlayer("Bob", kStateFree);
+  ann->State = kStateBusy;
+  EXPECT_EQ(UpdatePlayerLists("Ann", kStateFree), 0);
+  EXPECT_EQ(Names(ShownPlayers), (std::vector<std::string>{"Bob"}));
+  EXPECT_NE(IndexOfPlayer("ann"), -1);
+  EXPECT_NE(ChatPlayers.IndexOf("Ann"), -1);
+  LiveMatches = {"--3: Ann/Cy >1\xE0" "0[5]----"};
+  ann->State = kStateFree;
+  EXPECT_EQ(UpdatePlayerLists("Ann", kStateBusy), 1);
+  EXPECT_EQ(Names(ShownPlayers), (std::vector<std::string>{"Bob", "Ann"}));
+  EXPECT_TRUE(LiveMatches.empty());
+  EXPECT_EQ(UpdatePlayerLists("Ann", kStateFree), 0);  // already shown
+}
+
+TEST_F(PlayersTest, FindMatchLineMatchesWholeNamesOnly) {
+  LiveMatches = {"-*7: Joann/Zed >1\xE0" "0[5]----", "--8: Bob/Ann >0\xE0" "0[3]----"};
+  EXPECT_EQ(FindMatchLine("Ann"), 1);
+  EXPECT_EQ(FindMatchLine("joann"), 0);
+  EXPECT_EQ(FindMatchLine("ZED"), 0);
+  EXPECT_EQ(FindMatchLine("Bob"), 1);
+  EXPECT_EQ(FindMatchLine("Jo"), -1);
+}
+
+TEST_F(PlayersTest, FormatMatchRatingMarksMembersAndAveragesRatings) {
+  AddPlayer("Ann", kStateBusy, 1600, "F TFR");
+  AddPlayer("Bob", kStateBusy, 1501, "M FFR");
+  AddPlayer("Quillmarble", kStateBusy, 1800, "O TFR");
+  const std::string line = "12: Ann/Bob >1\xE0" "0[5]";
+  EXPECT_EQ(FormatMatchRating(line), "*-" + line + "1550");  // 1550.5 to even
+  const std::string computer = "13: Ann/Quillmarble > 2 \xE0 1 [7]";
+  EXPECT_EQ(FormatMatchRating(computer), "*-" + computer + "----");
+  EXPECT_EQ(FormatMatchRating("14: Ann/Zed >1\xE0" "0[5]"), "*-14: Ann/Zed >1\xE0" "0[5]----");
+  EXPECT_EQ(FormatMatchRating("15: Ann/Bob >1\xE0" "0[5"), "");
+  EXPECT_EQ(FormatMatchRating(""), "");
+}
+
+TEST_F(PlayersTest, RemoveInvitationsDropsEveryLineOfThePlayer) {
+  int turnedTo = 0;
+  bool open = true;
+  int page = 1;
+  Hooks.InvitationDialogOpen = [&] { return open; };
+  Hooks.InvitationDialogPage = [&] { return page; };
+  Hooks.TurnInvitationDialog = [&](int p) { turnedTo = p; };
+  ReceivedInvitations.Lines = {"Bob : 5$salut", "Ann : 3$hi", "bob : #12: Bob >1\xE0" "0[5]$encore"};
+  ReceivedInvitations.Selected = 1;
+  RemoveInvitations("BOB");
+  EXPECT_EQ(ReceivedInvitations.Lines, (std::vector<std::string>{"Ann : 3$hi"}));
+  EXPECT_EQ(ReceivedInvitations.Selected, 0);  // still on Ann's line
+  EXPECT_EQ(turnedTo, kInvitationPageCancelled);
+
+  // A sent resume request of a tournament match carries "%..." in its key.
+  turnedTo = 0;
+  page = kInvitationPageWaiting;
+  SentInvitations.Lines = {"Bob%Open:>1\xE0" "0[5]:#12", "Cy:5"};
+  RemoveInvitations("Bob");
+  EXPECT_EQ(SentInvitations.Lines, (std::vector<std::string>{"Cy:5"}));
+  EXPECT_EQ(turnedTo, kInvitationPageCancelled);
+
+  // Once a match is set the dialog is left alone.
+  turnedTo = 0;
+  engine::Game.OpponentName = "Cy";
+  RemoveInvitations("Cy");
+  EXPECT_TRUE(SentInvitations.Lines.empty());
+  EXPECT_EQ(turnedTo, 0);
+}
+
+TEST_F(PlayersTest, DropHiddenPlayersAndPendingLines) {
+  auto ann = AddPlayer("Ann", kStateFree);
+  AddPlayer("Bob", kStateFree);
+  ann->State = kStateHidden;
+  ShownPlayers.Insert(0, PendingListText, nullptr);
+  DropHiddenPlayers();
+  EXPECT_EQ(Names(ShownPlayers), (std::vector<std::string>{PendingListText, "Bob"}));
+  EXPECT_TRUE(RemovePendingLine(ShownPlayers));
+  EXPECT_FALSE(RemovePendingLine(ShownPlayers));
+  EXPECT_TRUE(IsPlaceholderLine(PendingListText));
+  EXPECT_TRUE(IsPlaceholderLine(""));
+  EXPECT_FALSE(IsPlaceholderLine("--1: A/B >0\xE0" "0[3]----"));
+}

@@ -1,0 +1,25 @@
+#include "lobby/support/LobbyFixture.h"
+
+#include "engine/Operations.h"
+
+namespace testing_support {
+
+void ResetLobbyState(std::map<int, std::string>& messages) {
+  lobby::ClearLobbyLists();
+  lobby::Prefs = lobby::Preferences{};
+  lobby::Hooks = lobby::LobbyHooks{};
+  lobby::Nickname.clear();
+  lobby::DecimalSeparator = ',';
+  lobby::ServerClockOffset = 0;
+  messages.clear();
+  messages[185] = "Chargement...";
+  engine::Ops = engine::EngineOps{};
+  engine::Ops.MessageText = [&messages](int n) {
+    const auto it = messages.find(n);
+    return it != messages.end() ? it->second : "m" + std::to_string(n);
+  };
+  lobby::LoadPendingListText();
+  engine::Game = engine::GameState{};
+}
+
+}  // namespace testing_support
