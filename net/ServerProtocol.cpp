@@ -52,14 +52,6 @@ void PostDrain() {
   });
 }
 
-void ProcessOrPost() {
-  if (filingOnly) {
-    PostDrain();
-  } else {
-    ProcessServerQueue();
-  }
-}
-
 // Control entries keep at most 255 characters, so of a control or chat line
 // only that much is ever collected.
 void AppendPartial(std::string_view piece) {
@@ -75,16 +67,11 @@ void AppendPartial(std::string_view piece) {
   }
 }
 
-void StoreControl(std::string entry) {
-  ControlRing.Store(std::move(entry));
-  if (ControlRing.Size() + 1 >= kControlRingSize) ProcessOrPost();
-}
-
 void FileMessage(std::string message) {
   if (message.front() == '>') {
-    StoreControl(std::move(message));
+    ControlRing.Store(std::move(message));
   } else if (message.front() == '#') {
-    StoreControl(message.substr(1));
+    ControlRing.Store(message.substr(1));
   } else {
     TraceMessage("R:    " + message);
     if (!GameRing.Store(std::move(message))) {
@@ -139,6 +126,8 @@ void ResetGameQueue() { GameRing.Clear(); }
 
 bool GameMessagePending() { return !GameRing.Empty(); }
 
+// The whole read is cut and filed before anything is dispatched: a dispatch
+// may wait on a nested loop, which must find the rest of the read queued.
 void ReceiveServerData(std::string_view text) {
   if (text.empty()) return;
   while (!text.empty()) {
@@ -159,7 +148,11 @@ void ReceiveServerData(std::string_view text) {
     }
     if (!message.empty()) FileMessage(std::move(message));
   }
-  ProcessOrPost();
+  if (filingOnly) {
+    PostDrain();
+  } else {
+    ProcessServerQueue();
+  }
 }
 
 void ProcessServerQueue() {
@@ -169,6 +162,8 @@ void ProcessServerQueue() {
   while (!ControlRing.Empty()) {
     // Taken before it runs: a nested call goes on with the next entry.
     std::string entry = ControlRing.Take();
+    // Should this dispatch wait on a nested loop, the rest goes on there.
+    if (!ControlRing.Empty()) PostDrain();
     const std::int64_t begun = Now();
     ++dispatchDepth;
     try {

@@ -32,7 +32,8 @@ inline constexpr std::size_t kControlBacklogMax = 2000;
 
 // A first-in first-out queue of messages. A fixed queue refuses a message
 // when it holds `capacity` entries; a growing one takes it (the server's
-// flow is held further up before it grows far).
+// flow is held further up before it grows far, so a ring that overflows
+// never overwrites what is still unread).
 class MessageRing {
  public:
   MessageRing(std::size_t capacity, bool grows) : capacity_(capacity), grows_(grows) {}
