@@ -18,32 +18,43 @@ double Average(EvalContext ctx, const PointBoard& b) {
   return Searcher(ctx, {}).RollAverage(b);
 }
 
-TEST(CubeDecisions, MoneyThresholds) {
+TEST(CubeDecisions, Thresholds) {
   struct Case {
     double cubeFactor;
     bool owned;
     double doubleAbove, takeAbove;
+    int length = 0, doublerScore = 0, receiverScore = 0;  // match play when length > 0
   } cases[] = {
       {0.5, false, 0.2353, -0.35},
       {0.5, true, 0.3529, -0.35},
       {1.0, false, 0.3529, -0.175},
       {1.0, true, 0.5294, -0.175},
       {0.58, false, 0.2541, -0.322},
+      // 5 points, 3-1: double point 0.7792 (+0.1 centred), take point 0.17.
+      {0.5, false, 0.8922, -0.462, 5, 3, 1},
+      // 5 points, 0-0: the same windows as money play.
+      {0.5, true, 0.3529, -0.35, 5, 0, 0},
   };
   const auto positions = testboards::RandomPositions(30, 0);
   for (const auto& c : cases) {
     EvalContext ctx;
     ctx.S.CubeFactor = c.cubeFactor;
+    if (c.length > 0) {
+      ctx.MatchMode = true;
+      ctx.MatchLength = c.length;
+      ctx.MatchScore = {c.doublerScore, c.receiverScore};
+    }
     int doubles = 0, passes = 0, checked = 0;
     for (const PointBoard& b : positions) {
       const double e = Average(ctx, b);
       // Skip values within rounding of a threshold.
       if (std::abs(e - c.doubleAbove) < 1e-3 || std::abs(-e - c.takeAbove) < 1e-3) continue;
+      if (c.length > 0 && c.doubleAbove > 0.8 && e > 0.95) continue;  // too near the 1.0 cap to tell
       ++checked;
       const bool d = ComputerDoubles(ctx, {}, b, c.owned ? engine::kWhite : engine::kNoSide);
-      EXPECT_EQ(d, e > c.doubleAbove && e <= 1.0) << e;
+      EXPECT_EQ(d, e > c.doubleAbove && e <= 1.0) << e << " match " << c.length;
       const bool t = ComputerTakes(ctx, {}, b);
-      EXPECT_EQ(t, -e > c.takeAbove) << e;
+      EXPECT_EQ(t, -e > c.takeAbove) << e << " match " << c.length;
       doubles += d;
       passes += !t;
     }
