@@ -36,8 +36,15 @@ function(dicebrook_tests)
       target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/qt_test_main.cpp)
       target_link_libraries(${target} PRIVATE ${ARG_DEPS} Qt6::Widgets GTest::gtest)
     else()
-      target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest_main)
+      target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/test_main.cpp)
+      target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest)
     endif()
+    # The test's folders as defaults of its environment (a discovered test's
+    # ENVIRONMENT property keeps only one variable).
+    target_compile_definitions(${target} PRIVATE
+      DICEBROOK_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+      DICEBROOK_TEST_PROGRAM_DIR="${DICEBROOK_PROGRAM_DIR}"
+      DICEBROOK_TEST_PYTHON="${DICEBROOK_PYTHON}")
     add_dependencies(${target} dicebrook_data)
     # The test's environment comes through "cmake -E env": gtest discovery
     # keeps only the first entry of an ENVIRONMENT list.
@@ -46,6 +53,10 @@ function(dicebrook_tests)
     gtest_discover_tests(${target}
       DISCOVERY_MODE PRE_TEST
       WORKING_DIRECTORY ${DICEBROOK_PROGRAM_DIR}
+<<<<<<< HEAD
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+=======
+>>>>>>> net
       DISCOVERY_TIMEOUT 30)
   endforeach()
 endfunction()

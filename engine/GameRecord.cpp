@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine/FileWrite.h"
+#include "platform/base/Files.h"
 #include "engine/GameState.h"
 #include "engine/Operations.h"
 #include "engine/PointBoard.h"
@@ -263,7 +263,7 @@ std::error_code SaveGameRecord(const TGameRecord& record, const std::string& fil
   auto add = [&bytes](const Record81& r) { bytes.append(reinterpret_cast<const char*>(r.data()), r.size()); };
   add(HeaderRecord(name1, name2, computer1, computer2));
   for (const TRecordEntry& e : record.Entries()) add(EntryRecord(e, e.Next == nullptr));
-  return WriteFileReplacing(fileName, bytes);
+  return platform::WriteFileAtomically(fileName, bytes);
 }
 
 std::error_code LoadGameRecord(const std::string& fileName, GameFile& out) {

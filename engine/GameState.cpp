@@ -15,9 +15,10 @@ bool BoardClicked = false;
 bool BoardRightClicked = false;
 int ClickX = 0;
 int ClickY = 0;
-bool ConfirmKey = false;
+std::uint8_t ConfirmKey = 0;
 bool ForceMoveRequested = false;
 bool TestDieSeven = false;
+bool BadRemoteMove = false;
 
 EngineOps Ops;
 

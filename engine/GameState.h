@@ -88,9 +88,11 @@ extern bool BoardClicked;
 extern bool BoardRightClicked;
 extern int ClickX;
 extern int ClickY;
-extern bool ConfirmKey;
+extern std::uint8_t ConfirmKey;  // 1 send, 2 cancel the move waiting for confirmation
 extern bool ForceMoveRequested;
 extern bool TestDieSeven;
+// The last move attempt of the board input was refused.
+extern bool BadRemoteMove;
 
 bool IsComputerSide(Side side);
 // True for the remote opponent's side, and for both sides while watching.

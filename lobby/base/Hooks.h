@@ -15,9 +15,6 @@ inline constexpr int kInvitationPageCancelled = 3;
 inline constexpr int kInvitationPageAccepted = 5;
 
 struct LobbyHooks {
-  // Text of UI message n (empty beyond the table).
-  std::function<std::string(int n)> MessageText = [](int) { return std::string(); };
-
   // The invitation dialog.
   std::function<bool()> InvitationDialogOpen = [] { return false; };
   std::function<int()> InvitationDialogPage = [] { return 0; };

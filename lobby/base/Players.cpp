@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/GameState.h"
+#include "engine/TextRoutines.h"
 #include "lobby/base/Hooks.h"
 #include "lobby/base/Text.h"
 
@@ -28,7 +29,7 @@ bool IsShownState(int state) {
 
 int PlayerList::IndexOf(std::string_view name) const {
   for (std::size_t i = 0; i < lines_.size(); ++i)
-    if (SameText(lines_[i].Text, name)) return static_cast<int>(i);
+    if (engine::SameTextNoCase(lines_[i].Text, name)) return static_cast<int>(i);
   return -1;
 }
 

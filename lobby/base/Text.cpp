@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "engine/GameModel.h"
+#include "engine/Operations.h"
 #include "lobby/base/Hooks.h"
 #include "lobby/base/Players.h"
 #include "lobby/base/Preferences.h"
@@ -169,13 +170,6 @@ std::string UpperCase(std::string_view text) {
   return out;
 }
 
-bool SameText(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (UpperByte(static_cast<unsigned char>(a[i])) != UpperByte(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
-
 std::string_view Trim(std::string_view text) {
   std::size_t b = 0, e = text.size();
   while (b < e && static_cast<unsigned char>(text[b]) <= ' ') ++b;
@@ -224,7 +218,7 @@ std::string FormatText(std::string_view pattern, std::initializer_list<FormatArg
   return out;
 }
 
-std::string MessageText(int n) { return Hooks.MessageText(n); }
+std::string MessageText(int n) { return engine::Ops.MessageText(n); }
 
 std::string FormatMessage(int n, std::initializer_list<FormatArg> args) {
   return FormatText(MessageText(n), args);

@@ -14,8 +14,6 @@ namespace lobby {
 
 // Upper case of a Windows-1252 text, accented letters included.
 std::string UpperCase(std::string_view text);
-// Equal regardless of case.
-bool SameText(std::string_view a, std::string_view b);
 // Without the control characters and blanks at both ends.
 std::string_view Trim(std::string_view text);
 std::string TrimCopy(std::string_view text);

@@ -34,7 +34,9 @@ void ExpectStackedHeights(const BoardRecord& b) {
   for (Side s : {kWhite, kBlack})
     for (int p = 0; p <= 25; ++p) {
       const int n = CheckersAt(b, p, s);
-      if (n) EXPECT_EQ(b[TopCheckerAt(b, p, s)].Height, n - 1) << "point " << p;
+      if (n) {
+        EXPECT_EQ(b[TopCheckerAt(b, p, s)].Height, n - 1) << "point " << p;
+      }
     }
 }
 

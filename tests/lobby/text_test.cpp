@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/TextRoutines.h"
 #include "lobby/support/LobbyFixture.h"
 
 using namespace lobby;
@@ -32,8 +33,8 @@ TEST_F(TextTest, ParseDecimalTakesCommaOrPointAndRefusesTheRest) {
 
 TEST_F(TextTest, UpperCaseAndSameTextKnowAccentedLetters) {
   EXPECT_EQ(UpperCase("jo\xE9l \x9C\xFF"), "JO\xC9L \x8C\x9F");
-  EXPECT_TRUE(SameText("Ren\xE9", "REN\xC9"));
-  EXPECT_FALSE(SameText("Ann", "Anne"));
+  EXPECT_TRUE(engine::SameTextNoCase("Ren\xE9", "REN\xC9"));
+  EXPECT_FALSE(engine::SameTextNoCase("Ann", "Anne"));
 }
 
 TEST_F(TextTest, FormatTextFillsConversionsInOrder) {

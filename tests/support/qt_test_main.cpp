@@ -3,10 +3,10 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include "support/test_env.h"
 
 int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  SetTestEnvironmentDefaults();
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

@@ -1,5 +1,7 @@
 #include "lobby/support/LobbyFixture.h"
 
+#include "engine/Operations.h"
+
 namespace testing_support {
 
 void ResetLobbyState(std::map<int, std::string>& messages) {
@@ -11,7 +13,8 @@ void ResetLobbyState(std::map<int, std::string>& messages) {
   lobby::ServerClockOffset = 0;
   messages.clear();
   messages[185] = "Chargement...";
-  lobby::Hooks.MessageText = [&messages](int n) {
+  engine::Ops = engine::EngineOps{};
+  engine::Ops.MessageText = [&messages](int n) {
     const auto it = messages.find(n);
     return it != messages.end() ? it->second : "m" + std::to_string(n);
   };
