@@ -9,11 +9,15 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/GameModel.h"
+#include "engine/Messages.h"
 #include "engine/PointBoard.h"
 #include "engine/Records.h"
+#include "engine/ShowMessage.h"
 
 namespace engine {
 
@@ -88,10 +92,38 @@ struct EngineOps {
   std::function<bool()> Quitting = [] { return false; };
   std::function<void(int code)> ExitProgram = [](int) {};
 
-  // Message box and timed notice (kind as the message box defines it).
-  std::function<int(const std::string& text, int kind)> ShowMessage = [](const std::string&, int) { return 1; };
+  // Message box and timed notice (kind as the message box defines it). The
+  // engine's ShowGameMessage comes here; tests may answer in its place.
+  std::function<int(const std::string& text, int kind)> ShowMessage = [](const std::string& text, int kind) {
+    return ShowGameMessage(text, kind);
+  };
+  // The windows behind ShowGameMessage: the timed notice and the modal box
+  // (1 for Button1, 2 for Button2, Esc or a close).
+  std::function<void(const std::string& text, int milliseconds)> ShowNotice = [](const std::string&, int) {};
+  std::function<int(const std::string& text, int kind)> RunMessageBox = [](const std::string&, int) { return 1; };
   // Text n of the UI message table of the language in use.
-  std::function<std::string(int number)> MessageText = [](int) { return std::string(); };
+  std::function<std::string(int number)> MessageText = [](int number) { return MsgText(number); };
+
+  // Settings. The password is stored through these two and nowhere else:
+  // Protect gives the stored form (nothing when it cannot protect), Unprotect
+  // gives the clear text back (nothing when the value cannot be opened).
+  std::function<std::optional<std::string>(std::string_view clear)> ProtectSecret =
+      [](std::string_view) { return std::optional<std::string>(); };
+  std::function<std::optional<std::string>(std::string_view stored)> UnprotectSecret =
+      [](std::string_view) { return std::optional<std::string>(); };
+  std::function<int()> ScreenHeight = [] { return 768; };
+  // The desktop's browser program; empty when there is none.
+  std::function<std::string()> LookUpBrowser = [] { return std::string(); };
+  // Lets the windows copy their places, column widths and preferences into
+  // the settings variables just before they are saved.
+  std::function<void()> GatherWindowSettings = [] {};
+
+  // Computer player: the style values of a profile, in the order the
+  // computer player takes them (R6, R7, R1, R2, R4, R3, R5, R8, R9), and
+  // whether its thinking display is installed as the progress callback.
+  std::function<void(std::uint8_t includeDoublets, const std::array<double, 9>& values)>
+      SetComputerStyle = [](std::uint8_t, const std::array<double, 9>&) {};
+  std::function<void(bool show)> SetThinkingDisplay = [](bool) {};
 
   // Move rules: the roll forces the larger die (filled by the computer player).
   std::function<bool(const BoardRecord& board, Side side, int die1, int die2)> MustPlayLargerDie =

@@ -7,7 +7,9 @@ PointBoard MakePointBoard(const BoardRecord& record, Side side) {
   for (int e = kFirstEntry1; e < kTrayEntry1; ++e) {
     const CheckerEntry& c = record[e];
     const int point = PointOfPlace(c.Zone, c.PointInZone);
-    if (point == kNoPoint) continue;
+    // A corrupt point-in-zone must not index outside the 26 counts.
+    if (point == kNoPoint || point < 0 || point > 25) continue;
+    if (c.Zone <= kZoneQuarter4 && (c.PointInZone < 1 || c.PointInZone > 6)) continue;
     b[point] = static_cast<std::int8_t>(b[point] + (e < kFirstEntry2 ? 1 : -1));
   }
   return side == kBlack ? MirrorBoard(b) : b;

@@ -8,8 +8,8 @@ namespace engine {
 
 namespace {
 
-std::uint8_t Key(int offset, std::size_t i) {
-  return MessageKeyTable[(static_cast<std::size_t>(offset) + i) % MessageKeyTable.size()];
+std::uint8_t Key(const ScrambleKeyTable& keys, int offset, std::size_t i) {
+  return keys[(static_cast<std::size_t>(offset) + i) % keys.size()];
 }
 
 void Cut(std::string& text, int maxLength) {
@@ -19,12 +19,12 @@ void Cut(std::string& text, int maxLength) {
 
 }  // namespace
 
-std::string ScrambleWithOffset(std::string_view plain, int offset, bool escape) {
+std::string ScrambleWithOffset(std::string_view plain, int offset, bool escape, const ScrambleKeyTable& keys) {
   std::string out(1, static_cast<char>(32 + offset));
   std::size_t i = 1;
   for (const char ch : plain) {
     const auto p = static_cast<std::uint8_t>(ch);
-    const auto c = static_cast<std::uint8_t>(p ^ Key(offset, i));
+    const auto c = static_cast<std::uint8_t>(p ^ Key(keys, offset, i));
     if (escape && c < 33) {
       out += '\0';
       out += ch;
@@ -36,7 +36,7 @@ std::string ScrambleWithOffset(std::string_view plain, int offset, bool escape) 
   return out;
 }
 
-std::string Unscrambled(std::string_view s, bool escape) {
+std::string Unscrambled(std::string_view s, bool escape, const ScrambleKeyTable& keys) {
   std::string out;
   if (s.empty()) return out;
   const int offset = static_cast<std::uint8_t>(s[0]) - 32;
@@ -49,7 +49,7 @@ std::string Unscrambled(std::string_view s, bool escape) {
       at += 2;
     } else {
       // A damaged offset character still gives a key position in range.
-      out += static_cast<char>(b ^ Key(((offset % 22) + 22) % 22, i));
+      out += static_cast<char>(b ^ Key(keys, ((offset % 22) + 22) % 22, i));
       ++at;
     }
   }

@@ -23,9 +23,13 @@ inline constexpr std::array<std::uint8_t, 22> MessageKeyTable = {
     0xA7, 0xC3, 0x9E, 0xB1, 0xD4, 0x8B, 0xE6, 0x95, 0xCA, 0xB8, 0xF2,
     0x83, 0xAD, 0xDB, 0x9C, 0xC7, 0xE1, 0xB4, 0x8F, 0xD9, 0xA2, 0xEC};
 
-// The scrambled form with a given key offset (0..9), before any cut.
-std::string ScrambleWithOffset(std::string_view plain, int offset, bool escape);
-std::string Unscrambled(std::string_view scrambled, bool escape);
+using ScrambleKeyTable = std::array<std::uint8_t, 22>;
+
+// The scrambled form with a given key offset (0..9), before any cut. The
+// translation archives use the same scrambler under a key table of their own.
+std::string ScrambleWithOffset(std::string_view plain, int offset, bool escape,
+                               const ScrambleKeyTable& keys = MessageKeyTable);
+std::string Unscrambled(std::string_view scrambled, bool escape, const ScrambleKeyTable& keys = MessageKeyTable);
 
 // In place, with a key offset drawn from the run-time generator; the result
 // is cut to 255 characters, then to maxLength.

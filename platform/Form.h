@@ -18,7 +18,12 @@
 //   ModalResult  int     in a Dialog: a click ends exec() with that code
 //   Cancel       bool    in a Dialog: Escape clicks it (only while enabled)
 //   Tabs         string list  the tabs of a QTabBar
-// The default button is Qt's own "default" property of a QPushButton.
+//   RadioGroup   bool    a QGroupBox whose radio buttons are one list
+// The default button is Qt's own "default" property of a QPushButton. The
+// own controls' properties are set by uic through set<Name> (setSorted).
+// A form class declares Q_OBJECT: its class name is what translations and
+// the French dump call it. A window with a translation registers in
+// components/FormCatalog.h.
 //
 // A form's constructor runs ui.setupUi(this), then PrepareForm(this), which
 // turns these properties into behaviour, then connects its handlers to the

@@ -3,17 +3,8 @@
 #include "net/support/NetFixture.h"
 
 using namespace net;
+using testing_support::Names;
 using testing_support::NetTest;
-
-namespace {
-
-std::vector<std::string> Names(const lobby::PlayerList& list) {
-  std::vector<std::string> out;
-  for (const lobby::PlayerLine& line : list.Lines()) out.push_back(line.Text);
-  return out;
-}
-
-}  // namespace
 
 class DispatcherTest : public NetTest {};
 

@@ -119,6 +119,12 @@ void NetRecorder::Install() {
   w.TickCount = [this] { return tick; };
 }
 
+std::vector<std::string> Names(const lobby::PlayerList& list) {
+  std::vector<std::string> out;
+  for (const lobby::PlayerLine& line : list.Lines()) out.push_back(line.Text);
+  return out;
+}
+
 bool NetRecorder::Called(const std::string& call) const { return Count(call) > 0; }
 
 int NetRecorder::Count(const std::string& call) const {

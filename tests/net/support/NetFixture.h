@@ -52,6 +52,9 @@ struct NetRecorder {
   int Count(const std::string& call) const;
 };
 
+// The texts of a player list, in order.
+std::vector<std::string> Names(const lobby::PlayerList& list);
+
 class NetTest : public ::testing::Test {
  protected:
   void SetUp() override { rec.Install(); }

@@ -1,0 +1,52 @@
+// What the board window's start-up and life cycle reach in other windows
+// and services: the first-connection flow, the language dialog, the
+// long-lived dialogs, the lobby, sounds, the bear-off table, the receive
+// path. Each member has a harmless default; the Parts that build those
+// pieces fill them in, and tests replace them.
+#pragma once
+
+#include <functional>
+#include <string>
+
+class QWidget;
+
+namespace board {
+
+struct StartUpParts {
+  // The welcome screen and first-connection wizard; sets [Net] Login when
+  // the user signs up or logs in.
+  std::function<void()> RunFirstConnection = [] {};
+  // The language dialog's result: 1 French, 2 English, 3 Spanish.
+  std::function<int()> AskLanguage = [] { return 1; };
+  // Translates the board window's own texts (languages 2 and 3).
+  std::function<void(QWidget* board)> TranslateBoardWindow = [](QWidget*) {};
+  std::function<void()> LoadSounds = [] {};
+  std::function<void()> FreeSounds = [] {};
+  std::function<void()> LoadBearOffTable = [] {};
+  std::function<void()> FreeBearOffTable = [] {};
+  // The long-lived dialogs of the third stage after the timed notice:
+  // history, preview, preferences, lobby, connection log, Elo calculator,
+  // card, banner and chat, with their settings restored.
+  std::function<void(QWidget* board)> CreateDialogs = [](QWidget*) {};
+  // Dispatches what the socket handler left in the control ring.
+  std::function<void()> ProcessServerQueue = [] {};
+  // The lobby's news ticker (Timer4).
+  std::function<void()> TickerStep = [] {};
+  // Shows the lobby modally; its modal result (1 starts a match).
+  std::function<int(QWidget* board)> RunLobby;
+  // An opponent is set and the client is connected: closing stops the match.
+  std::function<bool()> MatchInProgress = [] { return false; };
+  std::function<void()> StopMatch = [] {};
+  // A socket can be opened (the network library is there).
+  std::function<bool()> SocketsAvailable;
+};
+
+extern StartUpParts Parts;
+
+// The lobby's stand-in until the lobby window exists: says so and ends the
+// program.
+int LobbyNotAvailable(QWidget* board);
+// One TCP socket can be opened.
+bool ProbeSockets();
+
+}  // namespace board

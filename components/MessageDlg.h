@@ -1,0 +1,36 @@
+// The modal box of the program's messages: one centred label per line, one
+// or two buttons, laid out by the engine (LayOutMessageBox) in the dialog's
+// font.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/Dialog.h"
+
+namespace Ui {
+class TMessageDlg;
+}
+
+namespace components {
+
+class TMessageDlg : public platform::Dialog {
+ public:
+  explicit TMessageDlg(QWidget* owner = nullptr);
+  ~TMessageDlg() override;
+
+  // Builds the box for a text (lines separated by NUL) and a kind; Run also
+  // shows it modally and returns 1 (Button1) or 2 (Button2, Esc, close).
+  void Prepare(const std::string& text, int kind);
+  int Run(const std::string& text, int kind);
+
+  std::unique_ptr<Ui::TMessageDlg> ui;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+};
+
+// Makes the engine's message boxes real windows.
+void InstallMessageBox();
+
+}  // namespace components

@@ -1,0 +1,50 @@
+// Lobby routines that send commands or reach a window: the preview request
+// of a match, the position sent when a match breaks off, the opening of a
+// web page, the dialog font and the lobby's counters.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+class QWidget;
+
+namespace lobby {
+
+// Set while a preview request waits for "SetPos:" or "SeePos:".
+extern bool PreviewPending;
+// The player an operator chose to follow (console code 5); empty otherwise.
+extern std::string OperatorWatchedPlayer;
+
+struct PreviewHeader {
+  std::string Player1, Player2, Score1, Score2, Length;
+  bool operator==(const PreviewHeader&) const = default;
+};
+
+// What these routines need of windows and of the game relay.
+struct ActionOps {
+  // The match preview: "&Rafraichir" off, the line and the header given.
+  std::function<void(const std::string& line, const PreviewHeader& header)> ShowPreview =
+      [](const std::string&, const PreviewHeader&) {};
+  std::function<bool()> ResultDialogOpen = [] { return false; };
+  // SendSavePosition with the mid-move flag.
+  std::function<void()> SendMidMovePosition = [] {};
+  // Starts the browser on an address; false when that failed.
+  std::function<bool(const std::string& address)> OpenUrlInBrowser = [](const std::string&) { return false; };
+  // Face name of the private dialog font; empty when it was not registered.
+  std::string DialogFontFace;
+};
+extern ActionOps Actions;
+
+// Asks the server for a match's position and fills the preview's header;
+// nothing while a request is pending or for a placeholder line.
+void WatchMatch(std::string_view line);
+void SendMidMovePosition();
+// Asks first (message 316); message 317 when the browser did not start.
+// Only http and https addresses are opened.
+void OpenWebPage(std::string_view address);
+void SetDialogFont(QWidget* window);
+// Message 186 with the number of players and of live matches.
+std::string LobbyCounterText();
+
+}  // namespace lobby

@@ -1,0 +1,117 @@
+// The splash screen, the About box and the timed notice.
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "board/Artwork.h"
+#include "board/LumoAbout.h"
+#include "board/MesDlg2.h"
+#include "board/Services.h"
+#include "board/Splash.h"
+#include "board/support/TestFolders.h"
+#include "ui_Lmabout.h"
+
+namespace {
+
+QString Shot(const char* name) {
+  return QString::fromStdString((boardtest::ScreenshotDir() / name).string());
+}
+
+TEST(Splash, ShowsOnceCentredAndClosesAfterItsDelay) {
+  board::TSplash splash;
+  splash.SetResource("SPLASH");
+  splash.SetDelay(200);
+  int splashed = 0;
+  splash.OnSplash = [&] { ++splashed; };
+  splash.Loaded();
+  QWidget* window = board::TSplash::Window();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->size(), board::SplashPicture().size());
+  const QSize screen = board::ScreenSize();
+  EXPECT_EQ(window->pos(), QPoint((screen.width() - window->width()) / 2, (screen.height() - window->height()) / 2));
+  EXPECT_TRUE(window->grab().save(Shot("splash.png")));
+  splash.Show();  // a second one is not made
+  EXPECT_EQ(splashed, 1);
+  EXPECT_TRUE(QTest::qWaitFor([] { return board::TSplash::Window() == nullptr; }, 3000));
+}
+
+TEST(Splash, WithoutAPictureNothingShows) {
+  board::TSplash splash;
+  splash.Loaded();
+  EXPECT_EQ(board::TSplash::Window(), nullptr);
+}
+
+TEST(About, ShowsItsPicturesAndHidesTheCreditsBelowTheButton) {
+  board::TLumoAbout about;
+  EXPECT_EQ(about.windowTitle(), "A propos de...");
+  EXPECT_EQ(about.height(), about.ui->Button1->geometry().bottom() + 1 + 5);
+  about.show();
+  EXPECT_FALSE(about.CreditsShown());
+  EXPECT_TRUE(about.grab().save(Shot("about.png")));
+}
+
+TEST(About, OnlyACtrlClickOnTheLogoTogglesTheScrollingCredits) {
+  board::TLumoAbout about;
+  about.show();
+  QTest::mouseClick(about.ui->Image1, Qt::LeftButton);
+  EXPECT_FALSE(about.CreditsShown());
+  QTest::mouseClick(about.ui->Image1, Qt::LeftButton, Qt::ControlModifier);
+  ASSERT_TRUE(about.CreditsShown());
+  EXPECT_EQ(about.ui->Panel3->geometry().topLeft(), about.ui->Image2->geometry().topLeft());
+  EXPECT_EQ(about.Timer1->interval(), 1500);
+  EXPECT_EQ(about.CreditsTop(), 0);
+  about.Timer1Timer();
+  EXPECT_EQ(about.Timer1->interval(), 50);
+  about.Timer1Timer();
+  EXPECT_EQ(about.CreditsTop(), -2);
+  EXPECT_TRUE(about.grab().save(Shot("about-credits.png")));
+  // The scroller stops once the text has passed the top.
+  for (int i = 0; i < 1000 && about.Timer1->isActive(); ++i) about.Timer1Timer();
+  EXPECT_FALSE(about.Timer1->isActive());
+  QTest::mouseClick(about.ui->Image1, Qt::LeftButton, Qt::ControlModifier);
+  EXPECT_FALSE(about.CreditsShown());
+}
+
+TEST(About, CtrlAndMSwapTheCreditsPicture) {
+  board::TLumoAbout about;
+  about.show();
+  QTest::mouseClick(about.ui->Image1, Qt::LeftButton, Qt::ControlModifier);
+  QTest::mouseClick(about.ui->Image5, Qt::LeftButton, Qt::ControlModifier);  // no M: nothing
+  EXPECT_TRUE(about.ui->Image5->isVisible());
+  QTest::keyPress(&about, Qt::Key_M, Qt::ControlModifier);
+  QTest::mouseClick(about.ui->Image5, Qt::LeftButton, Qt::ControlModifier);
+  EXPECT_FALSE(about.ui->Image5->isVisible());
+  EXPECT_TRUE(about.ui->Image6->isVisible());
+  EXPECT_EQ(about.ui->Memo3->text().count('\n'), 4);  // five lines
+  EXPECT_EQ(about.CreditsTop(), 0);
+}
+
+TEST(About, CloseGivesResultOne) {
+  board::TLumoAbout about;
+  QTimer::singleShot(0, &about, [&] { QTest::mouseClick(about.ui->Button1, Qt::LeftButton); });
+  EXPECT_EQ(about.exec(), 1);
+}
+
+TEST(TimedNotice, ClosesOnItsTimerOrOnAClick) {
+  QWidget owner;
+  owner.resize(400, 300);
+  owner.show();
+  board::TMesDLg2 notice(&owner);
+  notice.ShowNotice("Votre tour", 100);
+  EXPECT_TRUE(notice.isVisible());
+  EXPECT_EQ(notice.size(), QSize(253, 19));
+  EXPECT_TRUE(notice.Timer1->isActive());
+  EXPECT_TRUE(notice.grab().save(Shot("timed-notice.png")));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !notice.isVisible(); }, 3000));
+
+  notice.ShowNotice("Cliquez-moi", 60000);
+  QLabel* label = notice.findChild<QLabel*>("Label1");
+  QTest::mouseClick(label, Qt::LeftButton);
+  EXPECT_FALSE(notice.isVisible());
+  EXPECT_FALSE(notice.Timer1->isActive());
+}
+
+}  // namespace
