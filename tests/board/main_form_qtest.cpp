@@ -45,8 +45,8 @@ class EnvVar {
 class StartUp : public ::testing::Test {
  protected:
   void SetUp() override {
-    program = tmp.Path() / "program";
-    data = tmp.Path() / "data";
+    program = tmp.path() / "program";
+    data = tmp.path() / "data";
     fs::remove_all(program);
     fs::remove_all(data);
     fs::create_directories(program / "DATA");
@@ -55,7 +55,7 @@ class StartUp : public ::testing::Test {
       const std::string name = entry.path().filename().string();
       if (entry.is_regular_file() && name != "SOUND.DAT") fs::copy_file(entry.path(), program / "DATA" / name);
     }
-    WriteFile(tmp.Path() / "win.ini", "[Lumo Sun-Deck]\r\nDicebrook=3.1," + data.string() + "/\r\n");
+    WriteFile(tmp.path() / "win.ini", "[Lumo Sun-Deck]\r\nDicebrook=3.1," + data.string() + "/\r\n");
     Settings("Tester", 1, 0);
     board::Parts = board::StartUpParts{};
     board::Parts.SocketsAvailable = [] { return true; };
@@ -90,11 +90,11 @@ class StartUp : public ::testing::Test {
     }
   }
 
-  boardtest::TempFolder tmp;
+  TempFolder tmp;
   fs::path program, data;
   const fs::path builtData = boardtest::ProgramDataDir();  // before the folder is pointed elsewhere
-  EnvVar programDir{"DICEBROOK_PROGRAM_DIR", (tmp.Path() / "program").string()};
-  EnvVar winIni{"DICEBROOK_WININI", (tmp.Path() / "win.ini").string()};
+  EnvVar programDir{"DICEBROOK_PROGRAM_DIR", (tmp.path() / "program").string()};
+  EnvVar winIni{"DICEBROOK_WININI", (tmp.path() / "win.ini").string()};
   QString fatal;
   int lobbyResult = 2;
   std::function<void()> onLobby;
@@ -124,7 +124,7 @@ TEST_F(StartUp, FatalConditionsEndWithCodeOne) {
     bool message;
   } cases[] = {
       {"no nickname", [&] { Settings("", 1, 0); }, false},
-      {"data-folder dialog cancelled", [&] { fs::remove(tmp.Path() / "win.ini"); }, false},
+      {"data-folder dialog cancelled", [&] { fs::remove(tmp.path() / "win.ini"); }, false},
       {"no message file", [&] {
          for (const char* f : {"String.DAT", "StringUS.DAT", "StringSP.DAT"}) fs::remove(program / "DATA" / f);
        }, true},
