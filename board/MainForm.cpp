@@ -17,6 +17,7 @@
 
 #include "board/Artwork.h"
 #include "board/BoardView.h"
+#include "board/CubeDialogs.h"
 #include "board/LumoAbout.h"
 #include "board/MesDlg2.h"
 #include "board/PaintBox.h"
@@ -24,6 +25,8 @@
 #include "board/Splash.h"
 #include "board/StartUpParts.h"
 #include "components/LangDlg.h"
+#include "computer/Install.h"
+#include "computer/Player.h"
 #include "components/MessageDlg.h"
 #include "components/Translate.h"
 #include "engine/Folders.h"
@@ -148,6 +151,8 @@ void TMainForm::InstallOperations() {
   engine::Ops.CloseBoardWindow = [this] { close(); };
   engine::Ops.ScreenHeight = [] { return ScreenSize().height(); };
   components::InstallMessageBox();
+  computer::InstallLegalPlayOps();
+  computer::InstallComputerOps();
 }
 
 // ---------------------------------------------------------------- stage 1
@@ -288,6 +293,7 @@ void TMainForm::CreateDialogsStage() {
   engine::GameRecord.Init();
   engine::NewGame();
   MesDLg2 = new TMesDLg2(this);
+  InstallCubeDialogs(this, [this](QWidget* dialog) { PlaceDialog(dialog); });
   QGuiApplication::restoreOverrideCursor();
   PurgeMouseClicks();
   Parts.CreateDialogs(this);
