@@ -24,6 +24,7 @@
 #include "board/Services.h"
 #include "board/Splash.h"
 #include "board/StartUpParts.h"
+#include "components/FormCatalog.h"
 #include "components/LangDlg.h"
 #include "computer/Install.h"
 #include "computer/Player.h"
@@ -113,8 +114,18 @@ TMainForm::TMainForm(QStringList arguments, DataFolderQuestion askDataFolder)
   FormCreate();
 }
 
+TMainForm::TMainForm(LayoutOnly) : QMainWindow(nullptr), ui(new Ui::TMainForm), layoutOnly_(true) {
+  ui->setupUi(this);
+  platform::PrepareForm(this);
+  Timer3 = Timer4 = nullptr;
+  Splash1 = nullptr;
+}
+
+static const components::FormRegistration registration{
+    {"Main.US"}, [] { return std::make_unique<TMainForm>(TMainForm::LayoutOnly{}); }};
+
 TMainForm::~TMainForm() {
-  FormDestroy();
+  if (!layoutOnly_) FormDestroy();
   if (MainForm == this) MainForm = nullptr;
   delete ui;
 }
@@ -424,6 +435,8 @@ void TMainForm::LoadBoardSkin() {
   if (!skin_) return;
   LayoutBoard();
   ui->ImageBoard->setPixmap(QPixmap::fromImage(skin_->Board));
+  ui->SpeedButton25->setIcon(QPixmap::fromImage((*skin_)[kButtonFace1 + 5]));
+  ui->SpeedButton30->setIcon(QPixmap::fromImage((*skin_)[kButtonFace1 + 6]));
   engine::Game.Board[engine::kTrayEntry1] = engine::CheckerEntry{0, engine::kZoneTray, 0, engine::kWhite};
   engine::Game.Board[engine::kTrayEntry2] = engine::CheckerEntry{0, engine::kZoneTray, 0, engine::kBlack};
 }

@@ -47,6 +47,10 @@ class TMainForm : public QMainWindow {
  public:
   // Runs the first stage; throws StartupAbort when the program must end.
   explicit TMainForm(QStringList arguments, DataFolderQuestion askDataFolder = AskDataFolder);
+  // The window's components only, nothing started: for the dump and the
+  // check of its translations.
+  struct LayoutOnly {};
+  explicit TMainForm(LayoutOnly);
   ~TMainForm() override;
 
   // Start-up stages and the lobby cycle.
@@ -114,6 +118,7 @@ class TMainForm : public QMainWindow {
   bool paintInstalled_ = false;
   bool quitting_ = false;
   bool destroyed_ = false;
+  bool layoutOnly_ = false;
 };
 
 // The board window, while it exists.

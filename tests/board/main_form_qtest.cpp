@@ -222,6 +222,21 @@ TEST_F(StartUp, TheBoardMenuListsTheSkinsAndDisablesWhatTheScreenCannotShow) {
   EXPECT_FALSE(items[9].first);
 }
 
+TEST_F(StartUp, EnglishAndSpanishTranslateTheBoardWindowFrenchKeepsItsOwnTexts) {
+  struct Case {
+    int language;
+    const char* gameMenu;
+  } cases[] = {{1, "&Partie"}, {2, "&Game"}, {3, "&Partida"}};
+  for (const Case& c : cases) {
+    SetUp();
+    Settings("Tester", c.language, 1);
+    QString title;
+    onLobby = [&] { title = board::MainForm->ui->Partie1->title(); };
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(title, QString::fromUtf8(c.gameMenu)) << c.language;
+  }
+}
+
 TEST_F(StartUp, TheSwitch480GivesTheCompactLayoutWithoutPointNumbers) {
   Settings("Tester", 1, 1);
   int width = 0;
