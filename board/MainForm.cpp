@@ -110,6 +110,9 @@ TMainForm::TMainForm(QStringList arguments, DataFolderQuestion askDataFolder)
   ui->MainPaintBox->OnPaint = [this](QPainter& p) {
     if (paintInstalled_ && skin_) PaintBoardPosition(p, *skin_, engine::Game, Settings::Display::Inverse, false);
   };
+  // A change of the display lays the board out again once it has settled.
+  if (QScreen* screen = QGuiApplication::primaryScreen())
+    connect(screen, &QScreen::geometryChanged, this, [this] { platform::PostPrivateMessage(this, platform::WM_RELAYOUT); });
   InstallOperations();
   FormCreate();
 }

@@ -76,6 +76,10 @@ class TMainForm : public QMainWindow {
   bool SwitchSkin(int skin);
   void LayoutBoard();
   bool CompactLayout() const;
+  // The command line; only its first parameter is a switch ("480", "ZRW",
+  // "/NETSTART", "/Invisible", "PUB").
+  const QStringList& Arguments() const { return arguments_; }
+  QString FirstArgument() const;
   int SkinNumber() const { return skinNumber_; }
   const BoardSkin* Skin() const { return skin_ ? &*skin_ : nullptr; }
 
@@ -105,7 +109,6 @@ class TMainForm : public QMainWindow {
   void InstallOperations();
   void PaintSideButton(int k, QPainter& p);
   QAction* SkinItem(int n) const;
-  QString FirstArgument() const;
 
   QStringList arguments_;
   DataFolderQuestion askDataFolder_;

@@ -2,6 +2,7 @@
 // the layouts and closing; with screenshots of the board on every skin.
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include "board/support/TestFolders.h"
 #include "engine/Folders.h"
 #include "engine/GameState.h"
+#include "engine/Operations.h"
 #include "engine/Settings.h"
 #include "ui_Main.h"
 
@@ -263,6 +265,28 @@ TEST_F(StartUp, ClosingDuringAnOnlineMatchStopsTheMatchAndKeepsTheWindow) {
   EXPECT_EQ(Run(), 0);
   EXPECT_TRUE(stopped);
   EXPECT_TRUE(stillOpen);
+}
+
+TEST_F(StartUp, TheLobbyMessageIsDroppedWhileAModalDialogIsOpen) {
+  lobbyResult = 1;
+  int lobbies = 0;
+  onLobby = [&] { ++lobbies; };
+  QTimer::singleShot(200, [&] {
+    QDialog modal(board::MainForm);
+    QTimer::singleShot(50, &modal, [&] {
+      engine::Ops.PostOpenLobby();
+      QTimer::singleShot(50, &modal, [&] { modal.done(1); });
+    });
+    modal.exec();
+    const int during = lobbies;
+    engine::Ops.PostOpenLobby();
+    QTimer::singleShot(50, [&, during] {
+      EXPECT_EQ(during, 1);
+      EXPECT_EQ(lobbies, 2);
+      QCoreApplication::exit(0);
+    });
+  });
+  EXPECT_EQ(Run(), 0);
 }
 
 // The board window after start-up, on every generated skin.
