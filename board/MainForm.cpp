@@ -163,6 +163,13 @@ void TMainForm::InstallOperations() {
   };
   engine::Ops.PostOpenLobby = [this] { platform::PostPrivateMessage(this, platform::WM_OPENLOBBY); };
   engine::Ops.CloseBoardWindow = [this] { close(); };
+  engine::Ops.SaveSettings = [] { engine::SaveSettings(); };
+  engine::Ops.GatherWindowSettings = [this] {
+    if (isVisible() && FormIsOnScreen(this)) {
+      Settings::Display::Xprinc = x();
+      Settings::Display::Yprinc = y();
+    }
+  };
   engine::Ops.ScreenHeight = [] { return ScreenSize().height(); };
   components::InstallMessageBox();
   computer::InstallLegalPlayOps();

@@ -267,6 +267,17 @@ TEST_F(StartUp, ClosingDuringAnOnlineMatchStopsTheMatchAndKeepsTheWindow) {
   EXPECT_TRUE(stillOpen);
 }
 
+TEST_F(StartUp, AnOfflineCloseWritesTheSettingsAndEndsTheProgram) {
+  lobbyResult = 1;
+  bool closed = false;
+  QTimer::singleShot(300, [&] { closed = board::MainForm->close(); });
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(closed);
+  const std::string ini = boardtest::ReadFile(data / "QUILLM.INI");
+  EXPECT_NE(ini.find("Login=Tester"), std::string::npos);
+  EXPECT_NE(ini.find("[Display]"), std::string::npos);
+}
+
 TEST_F(StartUp, TheLobbyMessageIsDroppedWhileAModalDialogIsOpen) {
   lobbyResult = 1;
   int lobbies = 0;
