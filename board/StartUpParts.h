@@ -1,7 +1,6 @@
 // What the board window's start-up and life cycle reach in other windows
-// and services: the first-connection flow, the language dialog, the
-// long-lived dialogs, the lobby, sounds, the bear-off table, the receive
-// path. Each member has a harmless default; the Parts that build those
+// and services: the first-connection flow, the long-lived dialogs, the
+// lobby, sounds, the bear-off table, the receive path. Each member has a harmless default; the Parts that build those
 // pieces fill them in, and tests replace them.
 #pragma once
 
@@ -17,10 +16,6 @@ struct StartUpParts {
   // The welcome screen and first-connection wizard; sets [Net] Login when
   // the user signs up or logs in.
   std::function<void()> RunFirstConnection = [] {};
-  // The language dialog's result: 1 French, 2 English, 3 Spanish.
-  std::function<int()> AskLanguage = [] { return 1; };
-  // Translates the board window's own texts (languages 2 and 3).
-  std::function<void(QWidget* board)> TranslateBoardWindow = [](QWidget*) {};
   std::function<void()> LoadSounds = [] {};
   std::function<void()> FreeSounds = [] {};
   std::function<void()> LoadBearOffTable = [] {};

@@ -1,0 +1,271 @@
+// The board window's start-up in its stages, its failures, the skin choice,
+// the layouts and closing; with screenshots of the board on every skin.
+#include <QAction>
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "board/DataFolder.h"
+#include "board/MainForm.h"
+#include "board/SkinFormat.h"
+#include "board/StartUpParts.h"
+#include "board/support/TestFolders.h"
+#include "engine/Folders.h"
+#include "engine/GameState.h"
+#include "engine/Settings.h"
+#include "ui_Main.h"
+
+namespace fs = std::filesystem;
+using boardtest::WriteFile;
+
+namespace {
+
+class EnvVar {
+ public:
+  EnvVar(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value.c_str(), 1);
+  }
+  ~EnvVar() {
+    if (old_) setenv(name_, old_->c_str(), 1);
+    else unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// A program folder with the built skins and message files, a data folder
+// named by the WIN.INI entry, and the settings of a known player.
+class StartUp : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    program = tmp.Path() / "program";
+    data = tmp.Path() / "data";
+    fs::remove_all(program);
+    fs::remove_all(data);
+    fs::create_directories(program / "DATA");
+    fs::create_directories(data / "DATA");
+    for (const auto& entry : fs::directory_iterator(builtData)) {
+      const std::string name = entry.path().filename().string();
+      if (entry.is_regular_file() && name != "SOUND.DAT") fs::copy_file(entry.path(), program / "DATA" / name);
+    }
+    WriteFile(tmp.Path() / "win.ini", "[Lumo Sun-Deck]\r\nDicebrook=3.1," + data.string() + "/\r\n");
+    Settings("Tester", 1, 0);
+    board::Parts = board::StartUpParts{};
+    board::Parts.SocketsAvailable = [] { return true; };
+    board::Parts.ShowFatal = [this](const QString& text) { fatal = text; };
+    board::Parts.RunLobby = [this](QWidget*) {
+      busyAtLobby = engine::GameStepBusy;
+      stagesAtLobby = board::MainForm->StagesRun;
+      if (onLobby) onLobby();
+      return lobbyResult;
+    };
+    board::Parts.CreateDialogs = [this](QWidget*) { busyAtDialogs = engine::GameStepBusy; };
+  }
+
+  void Settings(const std::string& login, int language, int skin) {
+    WriteFile(data / "QUILLM.INI", "[Net]\r\nLogin=" + login + "\r\n[Display]\r\nLangage=" + std::to_string(language) +
+                                       "\r\nResolutionN=" + std::to_string(skin) + "\r\n");
+  }
+
+  // Starts the program as main() does and runs its loop; the exit code.
+  int Run(QStringList args = {"dicebrook"}) {
+    board::InitGlobalUnit();
+    try {
+      board::TMainForm form(args, [this](const fs::path&) -> std::optional<fs::path> {
+        ++dialogAsked;
+        return std::nullopt;
+      });
+      afterCreate = form.StagesRun;
+      QTimer::singleShot(10000, [] { QCoreApplication::exit(99); });
+      return QApplication::exec();
+    } catch (const board::StartupAbort& abort) {
+      return abort.Code;
+    }
+  }
+
+  boardtest::TempFolder tmp;
+  fs::path program, data;
+  const fs::path builtData = boardtest::ProgramDataDir();  // before the folder is pointed elsewhere
+  EnvVar programDir{"DICEBROOK_PROGRAM_DIR", (tmp.Path() / "program").string()};
+  EnvVar winIni{"DICEBROOK_WININI", (tmp.Path() / "win.ini").string()};
+  QString fatal;
+  int lobbyResult = 2;
+  std::function<void()> onLobby;
+  bool busyAtLobby = true, busyAtDialogs = false;
+  std::vector<int> stagesAtLobby, afterCreate;
+  int dialogAsked = 0;
+};
+
+TEST_F(StartUp, TheStagesRunInOrderFromTheLoopAndTheLobbyEndsTheProgram) {
+  WriteFile(data / "DATA" / "Tester.Dat", "work file");
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(afterCreate, std::vector<int>{1});  // the others wait for the loop
+  EXPECT_EQ(stagesAtLobby, (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_TRUE(busyAtDialogs);
+  EXPECT_FALSE(busyAtLobby);
+  EXPECT_EQ(dialogAsked, 0);
+  EXPECT_EQ(engine::DataFolder, data);
+  EXPECT_FALSE(fs::exists(data / "DATA" / "Tester.Dat"));  // the work file goes with the program
+  EXPECT_TRUE(fs::exists(data / "DATA" / "SCORES.DAT"));
+  EXPECT_TRUE(fatal.isEmpty()) << fatal.toStdString();
+}
+
+TEST_F(StartUp, FatalConditionsEndWithCodeOne) {
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+    bool message;
+  } cases[] = {
+      {"no nickname", [&] { Settings("", 1, 0); }, false},
+      {"data-folder dialog cancelled", [&] { fs::remove(tmp.Path() / "win.ini"); }, false},
+      {"no message file", [&] {
+         for (const char* f : {"String.DAT", "StringUS.DAT", "StringSP.DAT"}) fs::remove(program / "DATA" / f);
+       }, true},
+      {"no sockets", [&] { board::Parts.SocketsAvailable = [] { return false; }; }, true},
+      {"both skin streams missing", [&] {
+         Settings("Tester", 1, 3);
+         fs::remove(program / "DATA" / "B3.dat");
+         fs::remove(program / "DATA" / "B2.dat");
+       }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    c.arrange();
+    fatal.clear();
+    bool firstConnection = false;
+    board::Parts.RunFirstConnection = [&] { firstConnection = true; };
+    EXPECT_EQ(Run(), 1);
+    EXPECT_EQ(!fatal.isEmpty(), c.message) << fatal.toStdString();
+    if (std::string(c.what) == "no nickname") {
+      EXPECT_TRUE(firstConnection);
+    }
+  }
+}
+
+TEST_F(StartUp, AMissingOrDamagedSkinFallsBackToTheOther) {
+  struct Case {
+    const char* what;
+    int setting;
+    std::function<void()> damage;
+    int expected;
+  } cases[] = {
+      {"skin 2 missing gives 1", 2, [&] { fs::remove(program / "DATA" / "B2.dat"); }, 1},
+      {"skin 3 missing gives 2", 3, [&] { fs::remove(program / "DATA" / "B3.dat"); }, 2},
+      {"damaged layout of 1 gives 2", 1, [&] {
+         board::BoardLayout l = board::ReadBoardLayout((program / "DATA" / "1.dat").string());
+         l.F[4] = 0;
+         WriteFile(program / "DATA" / "1.dat", board::FormatBoardLayout(l));
+       }, 2},
+      {"cut sprite stream of 4 gives 2", 4, [&] {
+         const std::string bytes = boardtest::ReadFile(program / "DATA" / "B4.dat");
+         WriteFile(program / "DATA" / "B4.dat", bytes.substr(0, bytes.size() - 100));
+       }, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    Settings("Tester", 1, c.setting);
+    c.damage();
+    int skin = 0;
+    bool checked = false;
+    onLobby = [&] {
+      skin = board::MainForm->SkinNumber();
+      checked = board::MainForm->findChild<QAction*>(QString("b%1").arg(skin))->isChecked();
+    };
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(skin, c.expected);
+    EXPECT_TRUE(checked);
+  }
+}
+
+TEST_F(StartUp, TheAutomaticSkinFollowsTheDisplay) {
+  struct Case {
+    const char* colours;
+    const char* size;
+    int expected;
+  } cases[] = {{"16", "1024x768", 4}, {"16777216", "640x480", 2}, {"16777216", "800x600", 1}, {"256", "1024x768", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    SetUp();
+    EnvVar colours("DICEBROOK_SCREEN_COLORS", c.colours);
+    EnvVar size("DICEBROOK_SCREEN_SIZE", c.size);
+    int skin = 0;
+    onLobby = [&] { skin = board::MainForm->SkinNumber(); };
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(skin, c.expected);
+  }
+}
+
+TEST_F(StartUp, TheBoardMenuListsTheSkinsAndDisablesWhatTheScreenCannotShow) {
+  EnvVar size("DICEBROOK_SCREEN_SIZE", "640x480");
+  std::vector<std::pair<bool, bool>> items;  // visible, enabled
+  onLobby = [&] {
+    for (int n = 1; n <= 10; ++n) {
+      const QAction* item = board::MainForm->findChild<QAction*>(QString("b%1").arg(n));
+      items.emplace_back(item->isVisible(), item->isEnabled());
+    }
+  };
+  EXPECT_EQ(Run(), 0);
+  ASSERT_EQ(items.size(), 10u);
+  EXPECT_EQ(items[0], std::make_pair(true, false));  // 800 pixels wide
+  EXPECT_EQ(items[1], std::make_pair(true, true));
+  EXPECT_EQ(items[3], std::make_pair(true, true));
+  EXPECT_FALSE(items[4].first);
+  EXPECT_FALSE(items[9].first);
+}
+
+TEST_F(StartUp, TheSwitch480GivesTheCompactLayoutWithoutPointNumbers) {
+  Settings("Tester", 1, 1);
+  int width = 0;
+  bool coord = true;
+  onLobby = [&] {
+    width = board::MainForm->centralWidget()->width();
+    coord = engine::Settings::Display::Coord;
+  };
+  EXPECT_EQ(Run({"dicebrook", "480"}), 0);
+  EXPECT_EQ(width, 640);
+  EXPECT_FALSE(coord);
+}
+
+TEST_F(StartUp, ClosingDuringAnOnlineMatchStopsTheMatchAndKeepsTheWindow) {
+  lobbyResult = 1;
+  bool stopped = false, stillOpen = false;
+  board::Parts.MatchInProgress = [] { return true; };
+  board::Parts.StopMatch = [&] { stopped = true; };
+  QTimer::singleShot(300, [&] {
+    board::MainForm->close();
+    stillOpen = board::MainForm->isVisible();
+    QCoreApplication::exit(0);
+  });
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(stopped);
+  EXPECT_TRUE(stillOpen);
+}
+
+// The board window after start-up, on every generated skin.
+TEST_F(StartUp, ScreenshotsOfTheBoardOnEverySkin) {
+  for (int n : {1, 2, 3, 4}) {
+    SetUp();
+    Settings("Tester", 1, n);
+    lobbyResult = 1;
+    QImage shot;
+    QTimer::singleShot(300, [&] {
+      shot = board::MainForm->grab().toImage();
+      QCoreApplication::exit(0);
+    });
+    EXPECT_EQ(Run(), 0);
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_TRUE(shot.save(QString::fromStdString(
+        (boardtest::ScreenshotDir() / ("board-skin" + std::to_string(n) + ".png")).string())));
+  }
+}
+
+}  // namespace
