@@ -176,6 +176,9 @@ struct EngineOps {
   std::function<int(const DoubleQuestion&)> AskDouble = [](const DoubleQuestion&) { return 1; };
   std::function<int(const ResignQuestion&)> AskResign = [](const ResignQuestion&) { return 0; };
   std::function<int()> ShowGameResult = [] { return 1; };
+  // The evaluation dialog, for the side to move (the double dialog's
+  // "Evaluation" button).
+  std::function<void()> ShowEvaluation = [] {};
 
   // Lobby and the board window's life cycle.
   std::function<bool()> LobbyExists = [] { return true; };
