@@ -6,7 +6,7 @@
 
 namespace board {
 
-StartUpParts Parts{.RunLobby = LobbyNotAvailable, .SocketsAvailable = ProbeSockets};
+StartUpParts Parts{.RunLobby = LobbyNotAvailable, .SocketsAvailable = ProbeSockets, .ShowFatal = ShowFatalMessage};
 
 int LobbyNotAvailable(QWidget* board) {
   QMessageBox::information(board, "DiceBrook",
@@ -14,6 +14,8 @@ int LobbyNotAvailable(QWidget* board) {
                                              "The lobby is not available in this version yet."));
   return 2;
 }
+
+void ShowFatalMessage(const QString& text) { QMessageBox::critical(nullptr, "DiceBrook", text); }
 
 bool ProbeSockets() {
   const int fd = ::socket(AF_INET, SOCK_STREAM, 0);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+class QString;
 class QWidget;
 
 namespace board {
@@ -39,6 +40,8 @@ struct StartUpParts {
   std::function<void()> StopMatch = [] {};
   // A socket can be opened (the network library is there).
   std::function<bool()> SocketsAvailable;
+  // The platform's plain message box for a fatal start-up condition.
+  std::function<void(const QString& text)> ShowFatal;
 };
 
 extern StartUpParts Parts;
@@ -48,5 +51,6 @@ extern StartUpParts Parts;
 int LobbyNotAvailable(QWidget* board);
 // One TCP socket can be opened.
 bool ProbeSockets();
+void ShowFatalMessage(const QString& text);
 
 }  // namespace board

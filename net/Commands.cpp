@@ -1,5 +1,7 @@
 #include "net/Commands.h"
 
+#include "net/ServerProtocol.h"
+
 #include <algorithm>
 #include <chrono>
 
@@ -106,17 +108,10 @@ std::vector<std::string> EndGameCommands(int a, int b, bool crawford, int code) 
   return out;
 }
 
-std::string EscapeCardField(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c == ':' || c == '|') c = '\x81';
-  return out;
-}
-
 std::string SetInfoCommand(const CardInfo& card) {
   const char* sex = card.Female ? "F:" : card.Male ? "M:" : " :";
-  std::string text = "@SetInfo:" + card.Nickname + ":" + card.Password + ":" + EscapeCardField(card.Name) + ":" +
-                     EscapeCardField(card.Text1) + ":" + sex + EscapeCardField(card.Text2);
+  std::string text = "@SetInfo:" + card.Nickname + ":" + card.Password + ":" + EscapeField(card.Name) + ":" +
+                     EscapeField(card.Text1) + ":" + sex + EscapeField(card.Text2);
   text.resize(std::min(text.size(), kSetInfoTextMax));
   auto flag = [](bool on) { return on ? 'T' : 'F'; };
   text += ':';

@@ -42,8 +42,6 @@ struct CardInfo {
 std::string SetInfoCommand(const CardInfo& card);
 std::vector<std::string> AvailableCommands(bool holdInvitations, int protocolVersion);
 
-// ":" and "|" of a free-text card field as byte 0x81.
-std::string EscapeCardField(std::string_view text);
 
 void SendVersion(long long clientId);
 // Also opens the short time in which the server may push its settings.

@@ -11,6 +11,7 @@
 #include "lobby/base/Text.h"
 #include "net/Commands.h"
 #include "net/Connection.h"
+#include "net/Login.h"
 #include "net/Notices.h"
 #include "net/Outgoing.h"
 #include "net/Windows.h"
@@ -520,7 +521,7 @@ std::vector<MessageKind>& Kinds() {
       {"RenameP:", HandleRenameP},
       {"WatchS:", Ignore},
       {"Watch:", Ignore},
-      {"Ver:", Ignore},
+      {"Ver:", HandleVer},
       {"WebImgSize:", HandleWebImgSize},
       {"CanSendPicture:", HandleCanSendPicture},
       {"WebImg:", HandleWebImg},
@@ -530,7 +531,7 @@ std::vector<MessageKind>& Kinds() {
       {"Pub:", HandlePub},
       {"Upgrade:", HandleUpgrade},
       {"Upgrade2:", HandleUpgrade2},
-      {"Err:", Ignore},
+      {"Err:", HandleErr},
   };
   return kinds;
 }

@@ -118,32 +118,32 @@ void StreamSocket::WatchWrite(bool on) {
   if (write_) write_->setEnabled(on);
 }
 
-long StreamSocket::Send(const char* data, std::size_t size, int& error) {
+namespace {
+
+// One send or receive, tried again when a signal cut it short.
+template <typename Call>
+long Transfer(int fd, int& error, Call call) {
   error = 0;
-  if (fd_ < 0) {
+  if (fd < 0) {
     error = kWsaNotSocket;
     return -1;
   }
   ssize_t n;
   do {
-    n = Sockets.Send(fd_, data, size, MSG_NOSIGNAL);
+    n = call();
   } while (n < 0 && errno == EINTR);
   if (n < 0) error = WsaErrorOfErrno(errno);
   return static_cast<long>(n);
 }
 
+}  // namespace
+
+long StreamSocket::Send(const char* data, std::size_t size, int& error) {
+  return Transfer(fd_, error, [&] { return Sockets.Send(fd_, data, size, MSG_NOSIGNAL); });
+}
+
 long StreamSocket::Receive(char* data, std::size_t size, int& error) {
-  error = 0;
-  if (fd_ < 0) {
-    error = kWsaNotSocket;
-    return -1;
-  }
-  ssize_t n;
-  do {
-    n = Sockets.Recv(fd_, data, size, 0);
-  } while (n < 0 && errno == EINTR);
-  if (n < 0) error = WsaErrorOfErrno(errno);
-  return static_cast<long>(n);
+  return Transfer(fd_, error, [&] { return Sockets.Recv(fd_, data, size, 0); });
 }
 
 void StreamSocket::ShutdownWrite() {

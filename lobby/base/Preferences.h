@@ -36,6 +36,10 @@ struct Preferences {
   bool NoticeUnfinishedOpponents = false;
   // "Mise en attente"
   bool HoldInvitations = false;
+  // "Ouvrir la boite de dialogue" and "Demander le classement": the chat
+  // window and the rating list at the start of a session.
+  bool OpenChatAtLogin = false;
+  bool RankingAtLogin = false;
   // Language chosen for the next start (the card's fifth flag).
   int NextLanguage = kLanguageFrench;
   std::string ClientPubId;  // [Net] IdPub

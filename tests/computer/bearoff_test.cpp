@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -99,6 +100,22 @@ double BestAfter(std::array<int, 7>& c, const int* dice, int n, const std::vecto
     ++c[p];
   }
   return best;
+}
+
+TEST_F(BearOffTable, WholeFileMatchesAnIndependentComputation) {
+  // The digest of the table as an independent program computed it (minimum
+  // expected rolls, rounded to thousandths).
+  const char* python = std::getenv("PYTHON");
+  ASSERT_TRUE(python && *python);
+  const std::string command = std::string(python) +
+                              " -c \"import hashlib,sys; print(hashlib.sha256(open(sys.argv[1],'rb').read()).hexdigest())\" " +
+                              TablePath();
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  char digest[80] = {};
+  ASSERT_NE(std::fgets(digest, sizeof digest, pipe), nullptr);
+  pclose(pipe);
+  EXPECT_EQ(std::string(digest), "279bfe0dbd9195af0e5bf0ace442f5101b33a997efdd04c20373c5e01bb53e8e\n");
 }
 
 TEST_F(BearOffTable, AgreesWithAPlainMover) {

@@ -1,6 +1,8 @@
 // The socket component against the practice server on loopback.
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -231,6 +233,25 @@ TEST(Sockets, DisconnectWhileConnectingCancelsTheAttempt) {
   nettest::RunLoopFor(200);
   EXPECT_EQ(client.connects, 0);
   EXPECT_EQ(client.closes, 0);
+  EXPECT_EQ(server.Finish(), 0) << server.Errors();
+}
+
+// Connected and idle, after a send that had to wait: the loop sleeps
+// instead of being woken by a socket that is always writable.
+TEST(Sockets, IdleConnectionDoesNotWakeTheLoop) {
+  PracticeServer server(Script().Accept().Sleep(300).Expect("x|").ExpectEof());
+  RecordedClient client(server.Port());
+  client.Connect();
+  ASSERT_TRUE(client.WaitConnected());
+  client.socket.SetText("x|");
+  nettest::RunLoopFor(100);
+  int wakeUps = 0;
+  auto* dispatcher = QAbstractEventDispatcher::instance();
+  auto counter = QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, [&] { ++wakeUps; });
+  nettest::RunLoopFor(300);
+  QObject::disconnect(counter);
+  EXPECT_LT(wakeUps, 20);
+  client.socket.SDisconnect();
   EXPECT_EQ(server.Finish(), 0) << server.Errors();
 }
 
