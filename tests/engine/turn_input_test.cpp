@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/TurnDriver.h"
+#include "engine/Settings.h"
 #include "engine/support/FakeOps.h"
 
 using namespace engine;
@@ -75,7 +76,7 @@ TEST(TurnInput, AfterAnUndoTheComputerWaitsForAClick) {
 TEST(TurnInput, OnlyAutoThrowRollsWithoutAClick) {
   for (bool autoThrow : {false, true}) {
     fake::Install();
-    TurnSettings.AutoThrow = autoThrow;
+    Settings::Help::AutoThrow = autoThrow;
     NewGame();
     Game.SideToMove = kWhite;
     BoardClicked = true;
