@@ -37,7 +37,7 @@ TEST(TurnInput, RightClickSwapsTheSelectedDieOrExplainsWhyNot) {
   BoardRightClicked = true;
   GameStep();
   EXPECT_EQ(Game.SelectedDie, 2);
-  EXPECT_TRUE(t.Saw("msg 10 notice"));
+  EXPECT_TRUE(t.Saw("msg 11 notice"));  // not 10, the computer's drop
 }
 
 TEST(TurnInput, RightClickAfterAPartMoveUndoesIt) {
