@@ -3,28 +3,37 @@
 #include <QCloseEvent>
 #include <QShowEvent>
 
+#include "components/FormCatalog.h"
+#include "components/Translate.h"
+#include "engine/Folders.h"
 #include "engine/GameState.h"
+#include "engine/Messages.h"
 #include "engine/Operations.h"
 #include "platform/Form.h"
+#include "engine/Settings.h"
 #include "platform/Text.h"
 #include "ui_Dlgdbl.h"
 
 namespace board {
 
-TDoubleDlg::TDoubleDlg(QWidget* owner)
+TDoubleDlg::TDoubleDlg(QWidget* owner, bool translate)
     : platform::Dialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       ui(std::make_unique<Ui::TDoubleDlg>()) {
   ui->setupUi(this);
   platform::PrepareForm(this);
   connect(ui->Button4, &QPushButton::clicked, this, &TDoubleDlg::Button4Click);
-  FormCreate();
+  FormCreate(translate);
 }
 
 TDoubleDlg::~TDoubleDlg() = default;
 
-void TDoubleDlg::FormCreate() {
-  // The translation of the form's texts is hooked here once the form
-  // translator is available.
+static const components::FormRegistration registration{
+    {"Dbl.US"}, [] { return std::make_unique<TDoubleDlg>(nullptr, false); }};
+
+void TDoubleDlg::FormCreate(bool translate) {
+  Translate1 = new components::TTranslate(this);
+  Translate1->FileName = (engine::ProgramFolder / "US" / "Dbl.US").string();
+  if (translate && engine::Settings::Display::Langage >= engine::kLanguageEnglish) Translate1->setTest(1);
 }
 
 QString HintWithPoints(const QString& hint, int points) {

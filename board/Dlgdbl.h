@@ -13,6 +13,9 @@
 namespace Ui {
 class TDoubleDlg;
 }
+namespace components {
+class TTranslate;
+}
 namespace engine {
 struct DoubleQuestion;
 }
@@ -22,7 +25,9 @@ namespace board {
 class TDoubleDlg : public platform::Dialog {
   Q_OBJECT
  public:
-  explicit TDoubleDlg(QWidget* owner = nullptr);
+  // Without `translate` the form keeps its French texts (the translation
+  // dump and check make it so).
+  explicit TDoubleDlg(QWidget* owner = nullptr, bool translate = true);
   ~TDoubleDlg() override;
 
   // Caption, the doubler's line, the points at the hints' ends, the beaver
@@ -34,11 +39,12 @@ class TDoubleDlg : public platform::Dialog {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void FormCreate();
+  void FormCreate(bool translate);
   void FormActivate();
   void Button4Click();
 
   std::unique_ptr<Ui::TDoubleDlg> ui;
+  components::TTranslate* Translate1 = nullptr;
   engine::Side answering_ = engine::kNoSide;
 };
 

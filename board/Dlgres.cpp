@@ -1,24 +1,35 @@
 #include "board/Dlgres.h"
 
+#include "components/FormCatalog.h"
+#include "components/Translate.h"
 #include "engine/Cube.h"
+#include "engine/Folders.h"
 #include "engine/GameState.h"
+#include "engine/Messages.h"
 #include "engine/Operations.h"
+#include "engine/Settings.h"
 #include "platform/Form.h"
 #include "platform/Text.h"
 #include "ui_Dlgres.h"
 
 namespace board {
 
-TResignDlg::TResignDlg(QWidget* owner) : platform::Dialog(owner), ui(std::make_unique<Ui::TResignDlg>()) {
+TResignDlg::TResignDlg(QWidget* owner, bool translate) : platform::Dialog(owner), ui(std::make_unique<Ui::TResignDlg>()) {
   ui->setupUi(this);
   platform::PrepareForm(this);
   connect(ui->Button1, &QPushButton::clicked, this, &TResignDlg::Button1Click);
-  FormCreate();
+  FormCreate(translate);
 }
 
 TResignDlg::~TResignDlg() = default;
 
-void TResignDlg::FormCreate() {
+static const components::FormRegistration registration{
+    {"resign.US"}, [] { return std::make_unique<TResignDlg>(nullptr, false); }};
+
+void TResignDlg::FormCreate(bool translate) {
+  Translate1 = new components::TTranslate(this);
+  Translate1->FileName = (engine::ProgramFolder / "US" / "resign.US").string();
+  if (translate && engine::Settings::Display::Langage > engine::kLanguageFrench) Translate1->setTest(1);
   ui->RadioButton4->setEnabled(engine::Game.MatchMode);
 }
 

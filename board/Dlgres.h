@@ -10,6 +10,9 @@
 namespace Ui {
 class TResignDlg;
 }
+namespace components {
+class TTranslate;
+}
 namespace engine {
 struct ResignQuestion;
 }
@@ -19,7 +22,9 @@ namespace board {
 class TResignDlg : public platform::Dialog {
   Q_OBJECT
  public:
-  explicit TResignDlg(QWidget* owner = nullptr);
+  // Without `translate` the form keeps its French texts (the translation
+  // dump and check make it so).
+  explicit TResignDlg(QWidget* owner = nullptr, bool translate = true);
   ~TResignDlg() override;
 
   // Caption and the kinds the question offers.
@@ -27,10 +32,11 @@ class TResignDlg : public platform::Dialog {
   int Kind() const { return ResignKind; }
 
  private:
-  void FormCreate();
+  void FormCreate(bool translate);
   void Button1Click();
 
   std::unique_ptr<Ui::TResignDlg> ui;
+  components::TTranslate* Translate1 = nullptr;
   int ResignKind = 0;
 };
 

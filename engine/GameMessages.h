@@ -15,7 +15,8 @@ constexpr int kKindConfirmNoDefault = 69;  // two buttons, no default button
 // UI message numbers.
 constexpr int kMsgComputerTakes = 9;
 constexpr int kMsgComputerDrops = 10;
-constexpr int kMsgMustPlayLarger = 10;
+// Its own text: 10 is the computer's drop.
+constexpr int kMsgMustPlayLarger = 11;
 constexpr int kMsgCubeAtLimit = 16;
 constexpr int kMsgDoublesYou = 17;
 constexpr int kMsgCrawfordGame = 47;

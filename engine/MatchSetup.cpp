@@ -8,6 +8,7 @@
 #include "engine/GameState.h"
 #include "engine/Operations.h"
 #include "engine/PositionString.h"
+#include "engine/Settings.h"
 #include "engine/TurnDriver.h"
 
 namespace engine {
@@ -134,7 +135,7 @@ void ShowMatchHeader(const MatchRecord& r) {
   view.MatchPanel = true;
   Game.CurrentMatchRecord = r;
   const std::string h = MatchHeaderText(r);
-  if (TurnSettings.StatusBar) {
+  if (Settings::Display::StatusBar) {
     view.StatusLabel = h;
     view.Title += "       ";
   } else {
@@ -164,9 +165,9 @@ void LeaveMatch() {
   ShowPlainTitle();
   Game.MatchMode = false;
   SetGamePhase(Game.GamePhase);
-  Game.CubeLimit = ClampCubeLimit(TurnSettings.VidoMax);
-  Game.GammonOn = TurnSettings.Gammon;
-  Game.NoBeaver = TurnSettings.NoBeaver;
+  Game.CubeLimit = ClampCubeLimit(Settings::Rules::VidoMax);
+  Game.GammonOn = Settings::Rules::Gammon;
+  Game.NoBeaver = Settings::Rules::NoBeaver;
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "engine/Folders.h"
+#include "engine/Operations.h"
 #include "engine/Scramble.h"
 
 namespace engine {
@@ -82,7 +83,10 @@ bool InitMessageTable(int& language) {
   std::error_code ec;
   if (!fs::exists(DataFile(ProgramFolder, MessageFileName(kLanguageFrench)), ec)) {
     language = kLanguageEnglish;
-    if (!fs::exists(DataFile(ProgramFolder, MessageFileName(kLanguageEnglish)), ec)) return false;
+    if (!fs::exists(DataFile(ProgramFolder, MessageFileName(kLanguageEnglish)), ec)) {
+      Ops.ExitProgram(1);
+      return false;
+    }
   }
   LoadMessageTable(language);
   PendingListText = MsgText(kMsgPendingList);

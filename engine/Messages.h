@@ -52,8 +52,8 @@ std::error_code LoadMessageTable(int language);
 std::error_code LoadMessageTableFrom(const std::filesystem::path& file);
 
 // Start-up: falls back to English when the French file is missing (changing
-// `language`), loads the table and sets PendingListText. False when not even
-// the English file is there: the program then ends with exit code 1.
+// `language`), loads the table and sets PendingListText. When not even the
+// English file is there the program ends with exit code 1 (false).
 bool InitMessageTable(int& language);
 
 // One stored record's text: unscrambled, its label and blank removed, "@"

@@ -10,10 +10,10 @@
 #include "engine/MatchSetup.h"
 #include "engine/PointBoard.h"
 #include "engine/Random.h"
+#include "engine/Settings.h"
 
 namespace engine {
 
-DriverSettings TurnSettings;
 Side PendingResigner = kNoSide;
 bool MatchBrokenOff = false;
 
@@ -57,15 +57,15 @@ bool PhaseWorkDue() {
   const Side other = OtherSide(side);
   if (BoardClicked || IsRemoteSide(side)) return true;
   if (Game.RemoteSide != kNoSide && phase == kPhaseNewGame) return true;
-  if (phase == kPhaseStartOfTurn && TurnSettings.AutoThrow && !Game.SteppedBack &&
+  if (phase == kPhaseStartOfTurn && Settings::Help::AutoThrow && !Game.SteppedBack &&
       ((Game.CubeValue == 1 && Game.CubeValue >= Game.CubeLimit) || Game.CubeOwner == other))
     return true;
   if (phase == kPhaseMoving && Game.SinglePlay) return true;
   if (phase == kPhaseGameOver || phase == kPhaseNextGame) return true;
   if (IsComputerSide(side) && !Game.SteppedBack && phase != kPhaseNewGame) return true;
   if (Game.AutoFinish || Game.PendingResign != 0) return true;
-  if (phase == kPhaseNoMove && TurnSettings.AutoPass) return true;
-  return TurnSettings.AutoPass && Game.CubeOwner == other && !Game.SteppedBack && NewRollNeeded();
+  if (phase == kPhaseNoMove && Settings::Help::AutoPass) return true;
+  return Settings::Help::AutoPass && Game.CubeOwner == other && !Game.SteppedBack && NewRollNeeded();
 }
 
 void CutAfterUndo() {
@@ -234,7 +234,7 @@ void GameStep() {
 
 void StartTurn(bool doubleRequested) {
   if (MatchBrokenOff) return;
-  const bool forcedPass = TurnSettings.AutoPass && NewRollNeeded();
+  const bool forcedPass = Settings::Help::AutoPass && NewRollNeeded();
   ClearDice();
   const Side side = Game.SideToMove;
   const Side other = OtherSide(side);
@@ -289,7 +289,7 @@ void StartTurn(bool doubleRequested) {
   Game.SelectedDie = 1;
 
   const PointBoard board = MakePointBoard(Game.Board, side);  // before a swap of the dice
-  if (TurnSettings.AutoDice && !Ops.CanPlayDieFor(board, Game.Dice[0]) && Ops.CanPlayDieFor(board, Game.Dice[1]))
+  if (Settings::Help::AutoDice && !Ops.CanPlayDieFor(board, Game.Dice[0]) && Ops.CanPlayDieFor(board, Game.Dice[1]))
     std::swap(Game.Dice[0], Game.Dice[1]);
   const int d1 = Game.Dice[0];
   const int d2 = Game.Dice[1];
@@ -422,8 +422,8 @@ void ConfirmMove() {
   const Side side = Game.SideToMove;
   if (!IsLocalHumanSide(side) || IsLocalHumanSide(OtherSide(side)) || Game.Spectator || Game.AutoFinish) return;
   Ops.EnableResignControls(false);
-  if (TurnSettings.AutoSend) {
-    Ops.DelayUnlessStopped(TurnSettings.Cancel * 500);
+  if (Settings::Help::AutoSend) {
+    Ops.DelayUnlessStopped(Settings::Help::Cancel * 500);
     return;
   }
   Ops.ShowConfirmControls(true);
@@ -580,9 +580,9 @@ void NewGame() {
   RecordAddPosition(Game.SideToMove);
   Ops.RedrawBoard();
   if (!Game.MatchMode || !Game.OpponentName.empty()) {
-    Game.CubeLimit = ClampCubeLimit(TurnSettings.VidoMax);
-    Game.GammonOn = TurnSettings.Gammon;
-    Game.NoBeaver = TurnSettings.NoBeaver;
+    Game.CubeLimit = ClampCubeLimit(Settings::Rules::VidoMax);
+    Game.GammonOn = Settings::Rules::Gammon;
+    Game.NoBeaver = Settings::Rules::NoBeaver;
   }
 }
 

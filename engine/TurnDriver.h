@@ -12,21 +12,6 @@
 
 namespace engine {
 
-// The settings the driver reads. The board window fills them from the
-// settings file; the defaults are the file's.
-struct DriverSettings {
-  bool AutoPass = true;    // pass without input when no move is possible
-  bool AutoThrow = false;  // roll without input when no double is possible
-  bool AutoDice = true;    // put the playable die first
-  bool AutoSend = false;   // send a finished move without confirmation
-  int Cancel = 2;          // delay before an automatic send, half seconds
-  int VidoMax = 8;         // [Rules] cube limit
-  bool Gammon = true;      // [Rules] gammons count
-  bool NoBeaver = true;    // [Rules] beavers forbidden
-  bool StatusBar = false;  // the match header goes to the status label
-};
-extern DriverSettings TurnSettings;
-
 // The local side whose resignation waits to be applied (PendingResign < 0).
 extern Side PendingResigner;
 constexpr int kPendingResignWaiting = -10;

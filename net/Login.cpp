@@ -14,11 +14,14 @@
 #include "lobby/base/Preferences.h"
 #include "lobby/base/Text.h"
 #include "net/Commands.h"
+#include "net/ConnectDlg.h"
 #include "net/Connection.h"
 #include "net/Dispatcher.h"
 #include "net/FirstConnection.h"
 #include "net/Notices.h"
 #include "net/Outgoing.h"
+#include "net/ServerProtocol.h"
+#include "net/Sockets.h"
 #include "net/Windows.h"
 
 namespace net {
@@ -116,6 +119,11 @@ void Identify() {
 
 LoginWindows LoginUi = [] {
   LoginWindows ui;
+  ui.ServerSocketOpen = [] { return ServerSocket && ServerSocket->SocketHandle != -1; };
+  ui.CloseServerSocket = [] {
+    if (ServerSocket) ServerSocket->SDisconnect();
+  };
+  ui.TraceMessage = [](const std::string& line) { net::TraceMessage(line); };
   ui.StartTimer = StartLoopTimer;
   return ui;
 }();

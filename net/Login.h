@@ -46,7 +46,8 @@ ServerError ServerErrorOf(int code);
 
 // What the login asks of the lobby window, the verification dialog, the
 // board window and the server socket. The windows fill it; every member has
-// a harmless default.
+// a harmless default, and the socket and trace members default to the
+// program's server socket and trace window.
 struct LoginWindows {
   // TServDlg: enable Button1, ComboBox1, Edit1, Edit2, CheckBox4, hide Label20.
   std::function<void()> EnableConnectionPage = [] {};

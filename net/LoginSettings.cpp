@@ -1,20 +1,59 @@
 #include "net/LoginSettings.h"
 
+#include "engine/Messages.h"
+#include "engine/Operations.h"
+#include "engine/Settings.h"
 #include "lobby/base/Preferences.h"
+#include "platform/base/IniFile.h"
 
 namespace net {
 
 namespace {
-StoredLogin stored;
+
+constexpr std::size_t kLoginTextMax = 20;
+
+std::string Cut(std::string text) {
+  if (text.size() > kLoginTextMax) text.resize(kLoginTextMax);
+  return text;
 }
 
-StoredLogin ReadWizardLogin() { return {}; }
-StoredLogin ReadLogin() { return stored; }
-void SaveLogin(const std::string& nickname, const std::string& password) {
-  stored.Nickname = nickname;
-  stored.Password = password;
+}  // namespace
+
+StoredLogin ReadWizardLogin() {
+  const platform::IniFile ini(engine::SettingsPath());
+  StoredLogin out;
+  out.Nickname = Cut(ini.ReadString("Net", "Logintemp", ""));
+  out.Password = engine::ReadPassword(ini, "Net", "Passtemp");
+  return out;
 }
-int ReadLanguage() { return lobby::Prefs.Language; }
-void SetLanguage(int language) { lobby::Prefs.Language = language; }
+
+StoredLogin ReadLogin() {
+  const platform::IniFile ini(engine::SettingsPath());
+  StoredLogin out;
+  out.Nickname = Cut(ini.ReadString("Net", "Login", ""));
+  out.Password = engine::ReadPassword(ini, "Net", "Pass");
+  out.ServerIndex = ini.ReadInteger("Net", "DefaultServer", 0);
+  out.Language = ini.ReadInteger("Display", "Langage", engine::kLanguageEnglish);
+  if (out.Language < engine::kLanguageNone || out.Language > engine::kLanguageSpanish)
+    out.Language = engine::kLanguageEnglish;
+  return out;
+}
+
+void SaveLogin(const std::string& nickname, const std::string& password) {
+  platform::IniFile ini(engine::SettingsPath());
+  ini.WriteString("Net", "Login", nickname);
+  engine::WritePassword(ini, "Net", "Pass", password);
+  // The settings written at the end must not put the old login back.
+  engine::Settings::Net::Login = Cut(nickname);
+  engine::Settings::Net::Pass = Cut(password);
+  if (ini.UpdateFile()) engine::Ops.ShowMessage(engine::MsgText(engine::kMsgSettingsNotSaved), 4);
+}
+
+int ReadLanguage() { return engine::Settings::Display::Langage; }
+
+void SetLanguage(int language) {
+  engine::Settings::Display::Langage = language;
+  lobby::Prefs.Language = language;
+}
 
 }  // namespace net

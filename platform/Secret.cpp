@@ -118,6 +118,7 @@ std::optional<std::string> ProtectSecret(std::string_view clear) {
 std::optional<std::string> UnprotectSecret(std::string_view stored) {
   if (!stored.starts_with(kPrefix) || !SodiumReady()) return std::nullopt;
   stored.remove_prefix(kPrefix.size());
+  if (stored.empty()) return std::nullopt;
   std::vector<unsigned char> sealed(stored.size());
   std::size_t length = 0;
   if (sodium_base642bin(sealed.data(), sealed.size(), stored.data(), stored.size(), nullptr, &length,

@@ -16,9 +16,12 @@
 #include "board/CubeDialogs.h"
 #include "board/Dlgdbl.h"
 #include "board/Dlgres.h"
+#include "components/Translate.h"
 #include "engine/Cube.h"
 #include "engine/GameState.h"
+#include "engine/Messages.h"
 #include "engine/Operations.h"
+#include "engine/Settings.h"
 #include "platform/Form.h"
 
 namespace {
@@ -75,6 +78,7 @@ class CubeDialogs : public ::testing::Test {
   void SetUp() override {
     Game = engine::GameState{};
     Ops = engine::EngineOps{};
+    engine::Settings::Display::Langage = engine::kLanguageFrench;
     owner = std::make_unique<QWidget>();
     dialog = board::InstallCubeDialogs(owner.get());
   }
@@ -290,6 +294,42 @@ TEST_F(CubeDialogs, TheEngineKeepsAResignationToTheLocalOpponent) {
   EXPECT_EQ(Game.ResignValue, engine::kResignSingle);
   EXPECT_TRUE(Game.GameDropped);
   EXPECT_EQ(Game.SideToMove, engine::kBlack);
+}
+
+TEST(CubeDialogTranslations, EnglishAndSpanishFromTheArchives) {
+  struct Case {
+    int language;
+    const char* archive;
+    const char* accept;  // UTF-8
+    const char* acceptHint;
+    const char* single;
+  } cases[] = {
+      {engine::kLanguageEnglish, "US.DAT", "I accept the double", "You accept and the game is worth 4.", "&Single game"},
+      {engine::kLanguageSpanish, "SP.DAT", "Acepto el doble", "Usted acepta y la partida vale 4.", "Partida &simple"},
+  };
+  const char* program = std::getenv("DICEBROOK_PROGRAM_DIR");
+  ASSERT_NE(program, nullptr);
+  for (const Case& c : cases) {
+    engine::Settings::Display::Langage = c.language;
+    components::ArchivePath = std::string(program) + "/DATA/" + c.archive;
+    board::TDoubleDlg dbl;
+    dbl.Prepare(Question(2, true));
+    EXPECT_EQ(Find(&dbl, "Button1")->text(), QString::fromUtf8(c.accept));
+    EXPECT_EQ(platform::Hint(Find(&dbl, "Button1")), QString::fromUtf8(c.acceptHint));
+    board::TResignDlg resign;
+    EXPECT_EQ(Find<QRadioButton>(&resign, "RadioButton1")->text(), QString::fromUtf8(c.single));
+    if (c.language == engine::kLanguageEnglish) {
+      dbl.show();
+      resign.show();
+      SaveScreenshot(dbl, "Dlgdbl-en.png");
+      SaveScreenshot(resign, "Dlgres-en.png");
+    }
+  }
+  // French: the forms as designed.
+  engine::Settings::Display::Langage = engine::kLanguageFrench;
+  board::TDoubleDlg french;
+  EXPECT_EQ(Find(&french, "Button1")->text(), QString::fromUtf8("J'accepte le double"));
+  components::ArchivePath.clear();
 }
 
 }  // namespace

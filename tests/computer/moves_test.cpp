@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -245,8 +246,10 @@ TEST(GenerateMoves, AgreesWithTheIndependentReference) {
   const char* source = std::getenv("DICEBROOK_SOURCE_DIR");
   if (!python || !*python || !source) GTEST_SKIP() << "needs PYTHON and DICEBROOK_SOURCE_DIR";
   const auto positions = testboards::RandomPositions(60, 240);
-  const std::string input = ::testing::TempDir() + "reference_plays.in";
-  const std::string output = ::testing::TempDir() + "reference_plays.out";
+  // Named per process: other builds may run this test at the same time.
+  const std::string stem = ::testing::TempDir() + "reference_plays." + std::to_string(getpid());
+  const std::string input = stem + ".in";
+  const std::string output = stem + ".out";
   {
     std::ofstream in(input);
     for (const auto& b : positions)
@@ -283,6 +286,8 @@ TEST(GenerateMoves, AgreesWithTheIndependentReference) {
   EXPECT_EQ(mismatches, 0);
   EXPECT_EQ(lines, static_cast<int>(positions.size()) * 21);
   std::printf("%d positions x 21 rolls, %d plays, all agree\n", static_cast<int>(positions.size()), plays);
+  std::remove(input.c_str());
+  std::remove(output.c_str());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "engine/GameRecord.h"
 #include "engine/MatchSetup.h"
+#include "engine/Settings.h"
 #include "engine/TurnDriver.h"
 #include "engine/support/FakeOps.h"
 
@@ -59,7 +60,7 @@ TEST(MatchSetup, HeaderGoesToTitleOrStatusLabel) {
   EXPECT_EQ(Game.MatchScore[1], 3);
   EXPECT_EQ(Game.MatchLength, 5);
 
-  TurnSettings.StatusBar = true;
+  Settings::Display::StatusBar = true;
   ShowMatchHeader(r);
   EXPECT_EQ(shown.Title, "DiceBrook32 3.1        ");
   EXPECT_EQ(shown.StatusLabel, "Ana:2 / Bob:3 [5]");
@@ -158,8 +159,8 @@ TEST(MatchSetup, RefusesWhatTheServerCannotMean) {
 
 TEST(MatchSetup, LeaveMatchRestoresTheRules) {
   fake::Install();
-  TurnSettings.VidoMax = 300;  // beyond any cube the program plays
-  TurnSettings.NoBeaver = false;
+  Settings::Rules::VidoMax = 300;  // beyond any cube the program plays
+  Settings::Rules::NoBeaver = false;
   Game.MatchMode = true;
   Game.CubeLimit = 128;
   Game.NoBeaver = true;

@@ -6,6 +6,7 @@
 
 #include "engine/Folders.h"
 #include "engine/Messages.h"
+#include "engine/Operations.h"
 #include "engine/Scramble.h"
 #include "support/TempFolder.h"
 
@@ -101,7 +102,12 @@ TEST(MessageFiles, InitFallsBackToEnglish) {
   TempFolder folder;
   ProgramFolder = folder.path();
   int language = kLanguageFrench;
+  const EngineOps saved = Ops;
+  int exitCode = -1;
+  Ops.ExitProgram = [&](int code) { exitCode = code; };
   EXPECT_FALSE(InitMessageTable(language));  // no file at all: the program ends
+  EXPECT_EQ(exitCode, 1);
+  Ops = saved;
 
   std::vector<std::string> stored(186, EncodeMessageRecord("L", "", 0));
   stored[kMsgPendingList] = EncodeMessageRecord("Loading", "Loading...", 5);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/TurnDriver.h"
+#include "engine/Settings.h"
 #include "engine/support/FakeOps.h"
 
 using namespace engine;
@@ -36,7 +37,7 @@ TEST(TurnInput, RightClickSwapsTheSelectedDieOrExplainsWhyNot) {
   BoardRightClicked = true;
   GameStep();
   EXPECT_EQ(Game.SelectedDie, 2);
-  EXPECT_TRUE(t.Saw("msg 10 notice"));
+  EXPECT_TRUE(t.Saw("msg 11 notice"));  // not 10, the computer's drop
 }
 
 TEST(TurnInput, RightClickAfterAPartMoveUndoesIt) {
@@ -75,7 +76,7 @@ TEST(TurnInput, AfterAnUndoTheComputerWaitsForAClick) {
 TEST(TurnInput, OnlyAutoThrowRollsWithoutAClick) {
   for (bool autoThrow : {false, true}) {
     fake::Install();
-    TurnSettings.AutoThrow = autoThrow;
+    Settings::Help::AutoThrow = autoThrow;
     NewGame();
     Game.SideToMove = kWhite;
     BoardClicked = true;

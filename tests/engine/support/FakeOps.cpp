@@ -6,6 +6,7 @@
 #include "engine/Cube.h"
 #include "engine/GameRecord.h"
 #include "engine/MatchSetup.h"
+#include "engine/Settings.h"
 #include "engine/TurnDriver.h"
 
 using namespace engine;
@@ -130,6 +131,8 @@ int Table::Count(const std::string& entry) const {
 
 Table& Install() {
   table = Table{};
+  Ops = EngineOps{};
+  LoadSettings(platform::IniFile{});  // every setting at its default
   Game = GameState{};
   DiceSeed = 0;
   SeedBeforeRoll = 0;
@@ -142,8 +145,6 @@ Table& Install() {
   BadRemoteMove = false;
   PendingResigner = kNoSide;
   MatchBrokenOff = false;
-  TurnSettings = DriverSettings{};
-  Ops = EngineOps{};
   Table& t = table;
 
   Ops.RefreshForPhase = [&t](int phase) {
