@@ -181,6 +181,7 @@ void TMainForm::InstallOperations() {
 void TMainForm::FormCreate() {
   StagesRun.push_back(1);
   ui->Frame1->hide();
+  ui->LFImage1->hide();
   ui->LFImage1->setToolTip(platform::ShortHint(platform::Hint(ui->LFImage1)));
   ui->ImageBoard->clear();
   engine::GameStepBusy = true;
