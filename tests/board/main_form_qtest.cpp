@@ -278,6 +278,58 @@ TEST_F(StartUp, AnOfflineCloseWritesTheSettingsAndEndsTheProgram) {
   EXPECT_NE(ini.find("[Display]"), std::string::npos);
 }
 
+TEST_F(StartUp, DialogsArePlacedOverTheLobbyOrTheBoardCentreAndKeptOnScreen) {
+  lobbyResult = 1;
+  QPoint overBoard, overLobby, expectedBoard, expectedLobby;
+  QTimer::singleShot(300, [&] {
+    board::TMainForm* form = board::MainForm;
+    const board::BoardLayout& l = form->Skin()->Layout;
+    QDialog dialog(form);
+    dialog.setFixedSize(200, 100);
+    form->PlaceDialog(&dialog);
+    overBoard = dialog.geometry().center();
+    expectedBoard = form->ui->MainPaintBox->mapToGlobal(QPoint(l.F[5] - 4, l.F[8]));
+    QWidget lobby;
+    lobby.setObjectName("ServDlg");
+    lobby.setGeometry(500, 300, 400, 300);
+    lobby.show();
+    form->PlaceDialog(&dialog);
+    overLobby = dialog.geometry().center();
+    expectedLobby = lobby.geometry().center();
+    QCoreApplication::exit(0);
+  });
+  EXPECT_EQ(Run(), 0);
+  EXPECT_LE((overBoard - expectedBoard).manhattanLength(), 2);
+  // The lobby reaches past the 800 x 600 screen: the dialog stays inside it.
+  EXPECT_LE(std::abs(overLobby.x() - expectedLobby.x()), 1);
+  EXPECT_LE(overLobby.y() + 50, 600);
+}
+
+TEST_F(StartUp, TheBoardMenuSwitchesSkinsAndKeepsTheOldOneWhenTheNewCannotBeRead) {
+  Settings("Tester", 1, 1);
+  lobbyResult = 1;
+  fs::remove(program / "DATA" / "B3.dat");
+  int afterBroken = 0, afterGood = 0;
+  bool oldChecked = false, brokenChecked = true, goodChecked = false;
+  QTimer::singleShot(300, [&] {
+    auto item = [](int n) { return board::MainForm->findChild<QAction*>(QString("b%1").arg(n)); };
+    item(3)->trigger();
+    afterBroken = board::MainForm->SkinNumber();
+    oldChecked = item(1)->isChecked();
+    brokenChecked = item(3)->isChecked();
+    item(2)->trigger();
+    afterGood = board::MainForm->SkinNumber();
+    goodChecked = item(2)->isChecked() && !item(1)->isChecked();
+    QCoreApplication::exit(0);
+  });
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(afterBroken, 1);
+  EXPECT_TRUE(oldChecked);
+  EXPECT_FALSE(brokenChecked);
+  EXPECT_EQ(afterGood, 2);
+  EXPECT_TRUE(goodChecked);
+}
+
 TEST_F(StartUp, TheLobbyMessageIsDroppedWhileAModalDialogIsOpen) {
   lobbyResult = 1;
   int lobbies = 0;
