@@ -46,17 +46,10 @@ function(dicebrook_tests)
       DICEBROOK_TEST_PROGRAM_DIR="${DICEBROOK_PROGRAM_DIR}"
       DICEBROOK_TEST_PYTHON="${DICEBROOK_PYTHON}")
     add_dependencies(${target} dicebrook_data)
-    # The test's environment comes through "cmake -E env": gtest discovery
-    # keeps only the first entry of an ENVIRONMENT list.
-    set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR
-      "${CMAKE_COMMAND};-E;env;QT_QPA_PLATFORM=offscreen;DICEBROOK_SOURCE_DIR=${CMAKE_SOURCE_DIR};DICEBROOK_PROGRAM_DIR=${DICEBROOK_PROGRAM_DIR};PYTHON=${Python3_EXECUTABLE}")
     gtest_discover_tests(${target}
       DISCOVERY_MODE PRE_TEST
       WORKING_DIRECTORY ${DICEBROOK_PROGRAM_DIR}
-<<<<<<< HEAD
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-=======
->>>>>>> net
       DISCOVERY_TIMEOUT 30)
   endforeach()
 endfunction()
