@@ -9,6 +9,8 @@
 #include "lobby/base/Players.h"
 #include "net/ConnectDlg.h"
 #include "net/Connection.h"
+#include "net/Dispatcher.h"
+#include "net/Outgoing.h"
 #include "net/ServerProtocol.h"
 #include "net/Sockets.h"
 
@@ -82,6 +84,12 @@ void BindServerSocket(TSockets& socket) {
   socket.OnErrorOccurred = Sockets1ErrorOccurred;
   socket.OnSessionClosed = Sockets1SessionClosed;
   ServerSocket = &socket;
+}
+
+void InstallNetworkClient() {
+  QueueOps.DispatchServerMessage = DispatchServerMessage;
+  Outgoing.Command = [](const std::string& text) { SendCommand(text); };
+  Outgoing.Raw = [](const std::string& bytes) { SendRaw(bytes); };
 }
 
 }  // namespace net

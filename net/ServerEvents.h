@@ -35,5 +35,8 @@ void Sockets1SessionClosed(TSockets& sender, int socket);
 // Gives the socket the four handlers and makes it the program's server
 // socket.
 void BindServerSocket(TSockets& socket);
+// Joins the dispatcher and the command builders to the transport: control
+// messages go to DispatchServerMessage, commands to SendCommand and SendRaw.
+void InstallNetworkClient();
 
 }  // namespace net

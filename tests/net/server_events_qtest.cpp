@@ -11,6 +11,7 @@
 #include "lobby/base/Players.h"
 #include "net/ConnectDlg.h"
 #include "net/Connection.h"
+#include "net/Outgoing.h"
 #include "net/ServerEvents.h"
 #include "net/ServerProtocol.h"
 #include "net/Sockets.h"
@@ -156,6 +157,18 @@ TEST_F(ServerEvents, NextConnectionStartsClean) {
   ASSERT_EQ(net::GameRing.Size(), 1u);
   EXPECT_EQ(net::GameRing[0], "n:Ann");
   EXPECT_EQ(boxes.size(), 2u);
+}
+
+TEST_F(ServerEvents, InstalledClientJoinsTheDispatcherAndTheBuildersToTheTransport) {
+  net::InstallNetworkClient();
+  engine::Game.OpponentName = "Quillmarble";
+  net::Outgoing.Command("double");
+  ASSERT_EQ(net::GameRing.Size(), 1u);
+  EXPECT_EQ(net::GameRing[0], "double");
+  net::ReceiveServerData("#V:|");  // ignored by the dispatcher, traced nowhere
+  EXPECT_TRUE(net::ControlRing.Empty());
+  net::QueueOps = {};
+  net::Outgoing = {};
 }
 
 }  // namespace
