@@ -9,6 +9,7 @@
 #include "board/Artwork.h"
 #include "board/DataFolder.h"
 #include "board/MainForm.h"
+#include "net/Install.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
   board::ApplicationTitle = "DICEBROOK32";
   QApplication::setWindowIcon(board::MainIcon());
   board::InitGlobalUnit();
+  net::InstallNetworkClient();
   try {
     board::TMainForm form(QApplication::arguments());
     return QApplication::exec();

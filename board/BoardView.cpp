@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <cmath>
 
+#include "platform/Text.h"
+
 namespace board {
 namespace {
 
@@ -51,6 +53,20 @@ QPoint CheckerScreenPos(const BoardLayout& l, int zone, int k, int n, int side, 
   }
   if (mirrored && zone >= 1 && zone <= 20) x = f[50] - x;
   return QPoint(x, y);
+}
+
+void DrawTextFlags(QPainter& p, const QRect& rect, const std::string& text, const QColor& colour, int alignment) {
+  p.save();
+  p.setPen(colour);
+  p.setBackgroundMode(Qt::TransparentMode);
+  const int horizontal = alignment & Qt::AlignHorizontal_Mask;
+  p.drawText(rect, horizontal | Qt::AlignVCenter | Qt::TextSingleLine,
+             platform::ToQString(std::string_view(text).substr(0, 255)));
+  p.restore();
+}
+
+void DrawCenteredText(QPainter& p, const QRect& rect, const std::string& text, const QColor& colour) {
+  DrawTextFlags(p, rect, text, colour, Qt::AlignHCenter);
 }
 
 void PaintBoardPosition(QPainter& p, const BoardSkin& skin, const engine::GameState& game, bool mirrored,

@@ -2,7 +2,11 @@
 // position: checkers, trays, cube, and the dice or the cup of the side to move.
 #pragma once
 
+#include <QColor>
 #include <QPoint>
+#include <QRect>
+
+#include <string>
 
 #include "board/BoardSkin.h"
 #include "engine/GameState.h"
@@ -20,5 +24,12 @@ QPoint CheckerScreenPos(const BoardLayout& l, int zone, int pointInZone, int sta
 // only the pieces are drawn (the board picture lies under the paint box).
 void PaintBoardPosition(QPainter& p, const BoardSkin& skin, const engine::GameState& game, bool mirrored,
                         bool withPicture = true);
+
+// A single line of text centred in a rectangle of the board paint box, on a
+// transparent background (at most 255 characters, Windows-1252).
+void DrawCenteredText(QPainter& p, const QRect& rect, const std::string& text, const QColor& colour);
+// The same with the caller's horizontal alignment (Qt::AlignLeft...), always
+// one line and centred vertically.
+void DrawTextFlags(QPainter& p, const QRect& rect, const std::string& text, const QColor& colour, int alignment);
 
 }  // namespace board

@@ -8,6 +8,10 @@
 #include <QTimer>
 
 #include "board/Artwork.h"
+#include "components/FormCatalog.h"
+#include "components/Translate.h"
+#include "engine/Folders.h"
+#include "engine/Settings.h"
 #include "platform/Form.h"
 #include "ui_Lmabout.h"
 
@@ -52,7 +56,15 @@ TLumoAbout::TLumoAbout(QWidget* owner) : platform::Dialog(owner), ui(new Ui::TLu
 
 TLumoAbout::~TLumoAbout() { delete ui; }
 
+static const components::FormRegistration registration{{"About.US"}, [] { return std::make_unique<TLumoAbout>(); }};
+
 void TLumoAbout::FormCreate() {
+  const int language = engine::Settings::Display::Langage;
+  if (language == 2 || language == 3) {
+    auto* translate = new components::TTranslate(this);
+    translate->FileName = (engine::ProgramFolder / "US" / "About.US").string();
+    translate->setTest(1);
+  }
   // The credits panel lies below the button and stays out of sight.
   ui->Panel3->hide();
   setFixedSize(width(), ui->Button1->geometry().bottom() + 1 + 5);

@@ -17,13 +17,17 @@
 
 #include "board/Artwork.h"
 #include "board/BoardView.h"
+#include "board/CubeDialogs.h"
 #include "board/LumoAbout.h"
 #include "board/MesDlg2.h"
 #include "board/PaintBox.h"
 #include "board/Services.h"
 #include "board/Splash.h"
 #include "board/StartUpParts.h"
+#include "components/FormCatalog.h"
 #include "components/LangDlg.h"
+#include "computer/Install.h"
+#include "computer/Player.h"
 #include "components/MessageDlg.h"
 #include "components/Translate.h"
 #include "engine/Folders.h"
@@ -106,12 +110,25 @@ TMainForm::TMainForm(QStringList arguments, DataFolderQuestion askDataFolder)
   ui->MainPaintBox->OnPaint = [this](QPainter& p) {
     if (paintInstalled_ && skin_) PaintBoardPosition(p, *skin_, engine::Game, Settings::Display::Inverse, false);
   };
+  // A change of the display lays the board out again once it has settled.
+  if (QScreen* screen = QGuiApplication::primaryScreen())
+    connect(screen, &QScreen::geometryChanged, this, [this] { platform::PostPrivateMessage(this, platform::WM_RELAYOUT); });
   InstallOperations();
   FormCreate();
 }
 
+TMainForm::TMainForm(LayoutOnly) : QMainWindow(nullptr), ui(new Ui::TMainForm), layoutOnly_(true) {
+  ui->setupUi(this);
+  platform::PrepareForm(this);
+  Timer3 = Timer4 = nullptr;
+  Splash1 = nullptr;
+}
+
+static const components::FormRegistration registration{
+    {"Main.US"}, [] { return std::make_unique<TMainForm>(TMainForm::LayoutOnly{}); }};
+
 TMainForm::~TMainForm() {
-  FormDestroy();
+  if (!layoutOnly_) FormDestroy();
   if (MainForm == this) MainForm = nullptr;
   delete ui;
 }
@@ -146,8 +163,17 @@ void TMainForm::InstallOperations() {
   };
   engine::Ops.PostOpenLobby = [this] { platform::PostPrivateMessage(this, platform::WM_OPENLOBBY); };
   engine::Ops.CloseBoardWindow = [this] { close(); };
+  engine::Ops.SaveSettings = [] { engine::SaveSettings(); };
+  engine::Ops.GatherWindowSettings = [this] {
+    if (isVisible() && FormIsOnScreen(this)) {
+      Settings::Display::Xprinc = x();
+      Settings::Display::Yprinc = y();
+    }
+  };
   engine::Ops.ScreenHeight = [] { return ScreenSize().height(); };
   components::InstallMessageBox();
+  computer::InstallLegalPlayOps();
+  computer::InstallComputerOps();
 }
 
 // ---------------------------------------------------------------- stage 1
@@ -288,6 +314,7 @@ void TMainForm::CreateDialogsStage() {
   engine::GameRecord.Init();
   engine::NewGame();
   MesDLg2 = new TMesDLg2(this);
+  InstallCubeDialogs(this, [this](QWidget* dialog) { PlaceDialog(dialog); });
   QGuiApplication::restoreOverrideCursor();
   PurgeMouseClicks();
   Parts.CreateDialogs(this);
@@ -418,6 +445,8 @@ void TMainForm::LoadBoardSkin() {
   if (!skin_) return;
   LayoutBoard();
   ui->ImageBoard->setPixmap(QPixmap::fromImage(skin_->Board));
+  ui->SpeedButton25->setIcon(QPixmap::fromImage((*skin_)[kButtonFace1 + 5]));
+  ui->SpeedButton30->setIcon(QPixmap::fromImage((*skin_)[kButtonFace1 + 6]));
   engine::Game.Board[engine::kTrayEntry1] = engine::CheckerEntry{0, engine::kZoneTray, 0, engine::kWhite};
   engine::Game.Board[engine::kTrayEntry2] = engine::CheckerEntry{0, engine::kZoneTray, 0, engine::kBlack};
 }

@@ -47,6 +47,10 @@ class TMainForm : public QMainWindow {
  public:
   // Runs the first stage; throws StartupAbort when the program must end.
   explicit TMainForm(QStringList arguments, DataFolderQuestion askDataFolder = AskDataFolder);
+  // The window's components only, nothing started: for the dump and the
+  // check of its translations.
+  struct LayoutOnly {};
+  explicit TMainForm(LayoutOnly);
   ~TMainForm() override;
 
   // Start-up stages and the lobby cycle.
@@ -72,6 +76,10 @@ class TMainForm : public QMainWindow {
   bool SwitchSkin(int skin);
   void LayoutBoard();
   bool CompactLayout() const;
+  // The command line; only its first parameter is a switch ("480", "ZRW",
+  // "/NETSTART", "/Invisible", "PUB").
+  const QStringList& Arguments() const { return arguments_; }
+  QString FirstArgument() const;
   int SkinNumber() const { return skinNumber_; }
   const BoardSkin* Skin() const { return skin_ ? &*skin_ : nullptr; }
 
@@ -101,7 +109,6 @@ class TMainForm : public QMainWindow {
   void InstallOperations();
   void PaintSideButton(int k, QPainter& p);
   QAction* SkinItem(int n) const;
-  QString FirstArgument() const;
 
   QStringList arguments_;
   DataFolderQuestion askDataFolder_;
@@ -114,6 +121,7 @@ class TMainForm : public QMainWindow {
   bool paintInstalled_ = false;
   bool quitting_ = false;
   bool destroyed_ = false;
+  bool layoutOnly_ = false;
 };
 
 // The board window, while it exists.

@@ -24,15 +24,15 @@ namespace {
 class DataFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    program = tmp.Path() / "program";
+    program = tmp.path() / "program";
     fs::create_directories(program / "DATA");
     WriteFile(program / "DATA" / "Players.dat", "profiles");
     WriteFile(program / "DATA" / "INIT.GIF", "GIF89a-program");
     engine::ProgramFolder = program;
     engine::DataFolder = program;
-    winIni = tmp.Path() / "config" / "win.ini";
+    winIni = tmp.path() / "config" / "win.ini";
     setenv("DICEBROOK_WININI", winIni.c_str(), 1);
-    setenv("XDG_DATA_HOME", (tmp.Path() / "share").c_str(), 1);
+    setenv("XDG_DATA_HOME", (tmp.path() / "share").c_str(), 1);
   }
   void TearDown() override {
     unsetenv("DICEBROOK_WININI");
@@ -46,7 +46,7 @@ class DataFolderTest : public ::testing::Test {
     return platform::IniFile(winIni).ReadString("Lumo Sun-Deck", "Dicebrook", "absent");
   }
 
-  boardtest::TempFolder tmp;
+  TempFolder tmp;
   fs::path program, winIni;
   int asked = 0;
   fs::path proposed;
@@ -61,7 +61,7 @@ class DataFolderTest : public ::testing::Test {
 };
 
 TEST_F(DataFolderTest, AnEntryNamingAnExistingFolderIsUsedWithoutAsking) {
-  const fs::path home = tmp.Path() / "home";
+  const fs::path home = tmp.path() / "home";
   fs::create_directories(home);
   struct Case {
     std::string value;
@@ -79,12 +79,12 @@ TEST_F(DataFolderTest, AnEntryNamingAnExistingFolderIsUsedWithoutAsking) {
 }
 
 TEST_F(DataFolderTest, AnEntryNamingADeletedFolderIsErasedAndTheDialogAsks) {
-  WriteEntry("3.1," + (tmp.Path() / "gone").string());
-  const fs::path chosen = tmp.Path() / "chosen";
+  WriteEntry("3.1," + (tmp.path() / "gone").string());
+  const fs::path chosen = tmp.path() / "chosen";
   fs::create_directories(chosen);
   ASSERT_TRUE(board::SetUpDataFolder(Answer(chosen)));
   EXPECT_EQ(asked, 1);
-  EXPECT_EQ(proposed, tmp.Path() / "share" / "dicebrook");
+  EXPECT_EQ(proposed, tmp.path() / "share" / "dicebrook");
   EXPECT_EQ(Entry(), "3.1," + chosen.string() + "/");
   EXPECT_EQ(engine::DataFolder, chosen);
   EXPECT_TRUE(fs::is_directory(chosen / "DATA"));
@@ -93,7 +93,7 @@ TEST_F(DataFolderTest, AnEntryNamingADeletedFolderIsErasedAndTheDialogAsks) {
 TEST_F(DataFolderTest, AProgramOnACdWhoseEntryNamesTheCdAsksAgain) {
   WriteFile(program / "CDROM.CD", "");
   WriteEntry("3.1," + program.string() + "/");
-  const fs::path chosen = tmp.Path() / "local";
+  const fs::path chosen = tmp.path() / "local";
   ASSERT_TRUE(board::SetUpDataFolder(Answer(chosen)));
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(Entry(), "3.1," + chosen.string() + "/");
@@ -106,7 +106,7 @@ TEST_F(DataFolderTest, NoEntryAndACancelledDialogEndsTheSetUp) {
 }
 
 TEST_F(DataFolderTest, TheBannerPictureOfTheDataFolderIsKept) {
-  const fs::path home = tmp.Path() / "home";
+  const fs::path home = tmp.path() / "home";
   fs::create_directories(home / "DATA");
   WriteFile(home / "DATA" / "INIT.GIF", "GIF89a-fetched");
   WriteFile(home / "DATA" / "Players.dat", "old profiles");
@@ -124,10 +124,10 @@ TEST_F(DataFolderTest, TheBannerPictureOfTheDataFolderIsKept) {
 TEST_F(DataFolderTest, TheDialogMakesTheFolderOrStaysOpen) {
   board::TInstDlg dlg;
   EXPECT_EQ(dlg.windowTitle(), "Configuration / Setup");
-  EXPECT_EQ(dlg.FindExistingFolder(tmp.Path() / "no" / "such" / "folder"), tmp.Path());
+  EXPECT_EQ(dlg.FindExistingFolder(tmp.path() / "no" / "such" / "folder"), tmp.path());
 
   // A folder that cannot be made keeps the dialog open.
-  const fs::path blocked = tmp.Path() / "file";
+  const fs::path blocked = tmp.path() / "file";
   WriteFile(blocked, "x");
   int result = -1;
   QTimer::singleShot(0, &dlg, [&] {
@@ -135,16 +135,16 @@ TEST_F(DataFolderTest, TheDialogMakesTheFolderOrStaysOpen) {
     QTest::mouseClick(dlg.ui->Button1, Qt::LeftButton);
     QTimer::singleShot(30, &dlg, [&] {
       EXPECT_TRUE(dlg.isVisible());
-      dlg.ui->Edit1->setText(QString::fromStdString((tmp.Path() / "new" / "place").string() + "/"));
+      dlg.ui->Edit1->setText(QString::fromStdString((tmp.path() / "new" / "place").string() + "/"));
       QTest::mouseClick(dlg.ui->Button1, Qt::LeftButton);
     });
   });
   QTimer::singleShot(3000, &dlg, [&] { dlg.done(-1); });
   result = dlg.exec();
   EXPECT_EQ(result, 1);
-  EXPECT_EQ(dlg.ChosenFolder(), tmp.Path() / "new" / "place");
-  EXPECT_EQ(ReadFile(tmp.Path() / "new" / "place" / "DATA" / "Players.dat"), "profiles");
-  EXPECT_EQ(ReadFile(tmp.Path() / "new" / "place" / "DATA" / "INIT.GIF"), "GIF89a-program");
+  EXPECT_EQ(dlg.ChosenFolder(), tmp.path() / "new" / "place");
+  EXPECT_EQ(ReadFile(tmp.path() / "new" / "place" / "DATA" / "Players.dat"), "profiles");
+  EXPECT_EQ(ReadFile(tmp.path() / "new" / "place" / "DATA" / "INIT.GIF"), "GIF89a-program");
 
   board::TInstDlg cancelled;
   QTimer::singleShot(0, &cancelled, [&] { QTest::mouseClick(cancelled.ui->Button2, Qt::LeftButton); });

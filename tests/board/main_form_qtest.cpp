@@ -2,6 +2,7 @@
 // the layouts and closing; with screenshots of the board on every skin.
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include "board/support/TestFolders.h"
 #include "engine/Folders.h"
 #include "engine/GameState.h"
+#include "engine/Operations.h"
 #include "engine/Settings.h"
 #include "ui_Main.h"
 
@@ -45,8 +47,8 @@ class EnvVar {
 class StartUp : public ::testing::Test {
  protected:
   void SetUp() override {
-    program = tmp.Path() / "program";
-    data = tmp.Path() / "data";
+    program = tmp.path() / "program";
+    data = tmp.path() / "data";
     fs::remove_all(program);
     fs::remove_all(data);
     fs::create_directories(program / "DATA");
@@ -55,7 +57,7 @@ class StartUp : public ::testing::Test {
       const std::string name = entry.path().filename().string();
       if (entry.is_regular_file() && name != "SOUND.DAT") fs::copy_file(entry.path(), program / "DATA" / name);
     }
-    WriteFile(tmp.Path() / "win.ini", "[Lumo Sun-Deck]\r\nDicebrook=3.1," + data.string() + "/\r\n");
+    WriteFile(tmp.path() / "win.ini", "[Lumo Sun-Deck]\r\nDicebrook=3.1," + data.string() + "/\r\n");
     Settings("Tester", 1, 0);
     board::Parts = board::StartUpParts{};
     board::Parts.SocketsAvailable = [] { return true; };
@@ -90,11 +92,11 @@ class StartUp : public ::testing::Test {
     }
   }
 
-  boardtest::TempFolder tmp;
+  TempFolder tmp;
   fs::path program, data;
   const fs::path builtData = boardtest::ProgramDataDir();  // before the folder is pointed elsewhere
-  EnvVar programDir{"DICEBROOK_PROGRAM_DIR", (tmp.Path() / "program").string()};
-  EnvVar winIni{"DICEBROOK_WININI", (tmp.Path() / "win.ini").string()};
+  EnvVar programDir{"DICEBROOK_PROGRAM_DIR", (tmp.path() / "program").string()};
+  EnvVar winIni{"DICEBROOK_WININI", (tmp.path() / "win.ini").string()};
   QString fatal;
   int lobbyResult = 2;
   std::function<void()> onLobby;
@@ -124,7 +126,7 @@ TEST_F(StartUp, FatalConditionsEndWithCodeOne) {
     bool message;
   } cases[] = {
       {"no nickname", [&] { Settings("", 1, 0); }, false},
-      {"data-folder dialog cancelled", [&] { fs::remove(tmp.Path() / "win.ini"); }, false},
+      {"data-folder dialog cancelled", [&] { fs::remove(tmp.path() / "win.ini"); }, false},
       {"no message file", [&] {
          for (const char* f : {"String.DAT", "StringUS.DAT", "StringSP.DAT"}) fs::remove(program / "DATA" / f);
        }, true},
@@ -222,6 +224,21 @@ TEST_F(StartUp, TheBoardMenuListsTheSkinsAndDisablesWhatTheScreenCannotShow) {
   EXPECT_FALSE(items[9].first);
 }
 
+TEST_F(StartUp, EnglishAndSpanishTranslateTheBoardWindowFrenchKeepsItsOwnTexts) {
+  struct Case {
+    int language;
+    const char* gameMenu;
+  } cases[] = {{1, "&Partie"}, {2, "&Game"}, {3, "&Partida"}};
+  for (const Case& c : cases) {
+    SetUp();
+    Settings("Tester", c.language, 1);
+    QString title;
+    onLobby = [&] { title = board::MainForm->ui->Partie1->title(); };
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(title, QString::fromUtf8(c.gameMenu)) << c.language;
+  }
+}
+
 TEST_F(StartUp, TheSwitch480GivesTheCompactLayoutWithoutPointNumbers) {
   Settings("Tester", 1, 1);
   int width = 0;
@@ -248,6 +265,39 @@ TEST_F(StartUp, ClosingDuringAnOnlineMatchStopsTheMatchAndKeepsTheWindow) {
   EXPECT_EQ(Run(), 0);
   EXPECT_TRUE(stopped);
   EXPECT_TRUE(stillOpen);
+}
+
+TEST_F(StartUp, AnOfflineCloseWritesTheSettingsAndEndsTheProgram) {
+  lobbyResult = 1;
+  bool closed = false;
+  QTimer::singleShot(300, [&] { closed = board::MainForm->close(); });
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(closed);
+  const std::string ini = boardtest::ReadFile(data / "QUILLM.INI");
+  EXPECT_NE(ini.find("Login=Tester"), std::string::npos);
+  EXPECT_NE(ini.find("[Display]"), std::string::npos);
+}
+
+TEST_F(StartUp, TheLobbyMessageIsDroppedWhileAModalDialogIsOpen) {
+  lobbyResult = 1;
+  int lobbies = 0;
+  onLobby = [&] { ++lobbies; };
+  QTimer::singleShot(200, [&] {
+    QDialog modal(board::MainForm);
+    QTimer::singleShot(50, &modal, [&] {
+      engine::Ops.PostOpenLobby();
+      QTimer::singleShot(50, &modal, [&] { modal.done(1); });
+    });
+    modal.exec();
+    const int during = lobbies;
+    engine::Ops.PostOpenLobby();
+    QTimer::singleShot(50, [&, during] {
+      EXPECT_EQ(during, 1);
+      EXPECT_EQ(lobbies, 2);
+      QCoreApplication::exit(0);
+    });
+  });
+  EXPECT_EQ(Run(), 0);
 }
 
 // The board window after start-up, on every generated skin.

@@ -92,16 +92,16 @@ TEST(PurgeMessages, DropsOnlyThatMessage) {
 }
 
 TEST(CopyFileData, CopiesWholeFilesAndReportsWhatItCannot) {
-  boardtest::TempFolder tmp;
+  TempFolder tmp;
   std::string bytes;
   for (int i = 0; i < 5000; ++i) bytes += static_cast<char>(i * 7);
-  boardtest::WriteFile(tmp.Path() / "a", bytes);
-  boardtest::WriteFile(tmp.Path() / "b", "old, longer content that must go away entirely and then some");
-  EXPECT_TRUE(board::CopyFileData(tmp.Path() / "a", tmp.Path() / "b"));
-  EXPECT_EQ(boardtest::ReadFile(tmp.Path() / "b"), bytes);
-  EXPECT_FALSE(board::CopyFileData(tmp.Path() / "missing", tmp.Path() / "c"));
-  EXPECT_FALSE(std::filesystem::exists(tmp.Path() / "c"));
-  EXPECT_FALSE(board::CopyFileData(tmp.Path() / "a", tmp.Path() / "no" / "folder" / "c"));
+  boardtest::WriteFile(tmp.path() / "a", bytes);
+  boardtest::WriteFile(tmp.path() / "b", "old, longer content that must go away entirely and then some");
+  EXPECT_TRUE(board::CopyFileData(tmp.path() / "a", tmp.path() / "b"));
+  EXPECT_EQ(boardtest::ReadFile(tmp.path() / "b"), bytes);
+  EXPECT_FALSE(board::CopyFileData(tmp.path() / "missing", tmp.path() / "c"));
+  EXPECT_FALSE(std::filesystem::exists(tmp.path() / "c"));
+  EXPECT_FALSE(board::CopyFileData(tmp.path() / "a", tmp.path() / "no" / "folder" / "c"));
 }
 
 TEST(ScreenColorCount, TestsMayOverrideTheDisplay) {

@@ -92,8 +92,8 @@ TEST(LayoutText, FormatThenParseGivesTheSameLayout) {
 }
 
 TEST(SpriteStreamReader, RejectsCountsBeyondTheFileAndDamagedRecords) {
-  boardtest::TempFolder tmp;
-  const fs::path data = tmp.Path();
+  TempFolder tmp;
+  const fs::path data = tmp.path();
   fs::copy_file(boardtest::ProgramDataDir() / "1.dat", data / "1.dat");
   const std::string good = boardtest::ReadFile(boardtest::ProgramDataDir() / "B1.dat");
 
@@ -118,8 +118,8 @@ TEST(SpriteStreamReader, RejectsCountsBeyondTheFileAndDamagedRecords) {
 }
 
 TEST(SpriteStreamReader, RejectsALayoutWhoseSpritesFallOutsideThePictures) {
-  boardtest::TempFolder tmp;
-  const fs::path data = tmp.Path();
+  TempFolder tmp;
+  const fs::path data = tmp.path();
   fs::copy_file(boardtest::ProgramDataDir() / "B1.dat", data / "B1.dat");
   BoardLayout l = ReadBoardLayout((boardtest::ProgramDataDir() / "1.dat").string());
   l.F[43] = 2000;  // tray checkers far below the checker picture
