@@ -9,7 +9,7 @@
 #include "board/Artwork.h"
 #include "board/DataFolder.h"
 #include "board/MainForm.h"
-#include "net/Install.h"
+#include "net/ServerEvents.h"
 
 namespace {
 

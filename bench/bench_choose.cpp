@@ -12,6 +12,7 @@
 #include "computer/CubeDecisions.h"
 #include "computer/EndgameBuild.h"
 #include "computer/Player.h"
+#include "engine/PlayerFiles.h"
 #include "computer/Search.h"
 #include "support/Corpus.h"
 
@@ -43,7 +44,7 @@ const std::vector<Question>& Questions() {
 computer::Style Setting(int which) {
   computer::Style s;  // 0: the defaults
   if (which == 1) s.Breadth = 1;
-  if (which >= 2) s = computer::StyleOf(computer::DefaultProfile());
+  if (which >= 2) s = computer::StyleOf(engine::ExpertProfile());
   if (which == 3) s.SkipDoublets = false;
   return s;
 }

@@ -11,6 +11,7 @@
 #include "computer/BearOff.h"
 #include "computer/BoardText.h"
 #include "computer/Player.h"
+#include "engine/PlayerFiles.h"
 #include "computer/Search.h"
 
 int main() {
@@ -20,8 +21,7 @@ int main() {
   std::string error;
   if (!computer::LoadEndgameTable((here / "DATA" / "ENDGAME.DAT").string(), &error))
     std::cerr << "choose: no bear-off table (" << error << ")\n";
-  computer::LoadComputerPlayer(computer::DefaultProfile());
-  computer::ProgressCallback = nullptr;
+  computer::CurrentStyle = computer::StyleOf(engine::ExpertProfile());
   std::string line, profile;
   int number = 0, status = 0;
   while (std::getline(std::cin, line)) {

@@ -6,19 +6,12 @@
 #include "computer/Style.h"
 #include "computer/ThinkingDisplay.h"
 #include "engine/Operations.h"
+#include "engine/PlayerFiles.h"
 
 namespace computer {
 
-engine::ComputerPlayerRecord DefaultProfile() {
-  engine::ComputerPlayerRecord expert;
-  expert.Name = "Expert";
-  expert.R = {0.35, 0.19, 0.35, 0.29, 0.78, 0.52, 1e-31, 0.58, 1.0};
-  return expert;
-}
-
-void LoadComputerPlayer(const engine::ComputerPlayerRecord& profile) {
-  SetComputerStyle(profile);
-  if (profile.ShowThinking)
+void SetThinkingDisplay(bool show) {
+  if (show)
     ProgressCallback = [](int code, const PointBoard& board, const TMoveCandidate* candidate, double value) {
       Thinking.Progress(code, board, candidate, value);
     };
@@ -29,8 +22,12 @@ void LoadComputerPlayer(const engine::ComputerPlayerRecord& profile) {
 void InstallComputerOps() {
   InstallLegalPlayOps();
   engine::EngineOps& ops = engine::Ops;
-  ops.LoadComputerPlayer = [](const engine::ComputerPlayerRecord& p) { LoadComputerPlayer(p); };
-  ops.LoadDefaultComputerPlayer = [] { LoadComputerPlayer(DefaultProfile()); };
+  ops.SetComputerStyle = [](std::uint8_t doublets, const std::array<double, 9>& v) {
+    SetComputerStyle(doublets != 0, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]);
+  };
+  ops.SetThinkingDisplay = [](bool show) { SetThinkingDisplay(show); };
+  ops.LoadComputerPlayer = [](const engine::ComputerPlayerRecord& p) { engine::LoadComputerPlayer(p); };
+  ops.LoadDefaultComputerPlayer = [] { engine::LoadComputerPlayer(engine::DefaultProfile); };
   ops.ChooseComputerMove = [](const PointBoard& b, engine::Side side, int d1, int d2) {
     return ChooseComputerMove(b, side, d1, d2);
   };

@@ -1,20 +1,15 @@
-// Loading a computer-player profile and putting the computer player into the
-// engine's operations.
+// Puts the computer player into the engine's operations.
 #pragma once
-
-#include "engine/Records.h"
 
 namespace computer {
 
-// The built-in "Expert" profile; it stands in for any profile not found.
-engine::ComputerPlayerRecord DefaultProfile();
+// Installs (true) or removes the thinking display as the progress callback.
+void SetThinkingDisplay(bool show);
 
-// Takes the profile's style and installs the thinking display as the
-// progress callback when the profile asks for it (else no callback).
-void LoadComputerPlayer(const engine::ComputerPlayerRecord& profile);
-
-// Fills the engine's operations of the computer player: loading profiles,
-// the move choice and the cube decisions (with the legal-play rules).
+// Fills the engine's operations of the computer player: the style and the
+// thinking display that a loaded profile asks for, the move choice and the
+// cube decisions (with the legal-play rules). The profiles themselves are
+// read and loaded by the engine's player files.
 void InstallComputerOps();
 
 }  // namespace computer

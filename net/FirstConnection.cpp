@@ -19,6 +19,14 @@ std::string Cut(std::string text, std::size_t most) {
 }  // namespace
 
 void RunFirstConnection(bool atStartUp) {
+  // The loop runs while the screens are shown: a second "Err:1" meanwhile
+  // does not open them again.
+  static bool running = false;
+  if (running) return;
+  running = true;
+  struct Done {
+    ~Done() { running = false; }
+  } done;
   FirstConnectionScreens& ui = FirstConnectionUi;
   ui.Create();
   ui.SelectLanguage(ReadLanguage());

@@ -67,6 +67,7 @@ struct LoginState {
   bool Started = false;        // "Err:0" has started the session
   bool Resent = false;         // "Err:1060" has had its second "@New:"
   int Dialogs = 0;             // modal dialogs of the login now open
+  bool Verifying = false;      // the verification dialog is open
   std::uint64_t Generation = 0;
 };
 LoginState login;
@@ -93,12 +94,23 @@ void LeaveServer() {
   ResetLogin();
 }
 
-void ShowErrorMessage(int message) {
-  if (message == kNoMessage) return;
+// Shows the message of a code; false when the login ended while it showed
+// (the loop runs meanwhile), so that its action no longer applies.
+bool ShowErrorMessage(int message) {
+  if (message == kNoMessage) return true;
+  const std::uint64_t generation = login.Generation;
+  ++login.Dialogs;
   ShowServerNotice(message == kErreurNotice ? std::string("Erreur") : lobby::MessageText(message), 4);
+  if (generation != login.Generation) return false;
+  --login.Dialogs;
+  return true;
 }
 
 void Identify() {
+  // One dialog at a time: the loop keeps dispatching while it is open.
+  if (login.Verifying) return;
+  const std::uint64_t generation = login.Generation;
+  login.Verifying = true;
   ++login.Dialogs;
   std::optional<std::string> number;
   try {
@@ -106,7 +118,9 @@ void Identify() {
   } catch (...) {
     number.reset();
   }
+  if (generation != login.Generation) return;  // the login ended meanwhile
   --login.Dialogs;
+  login.Verifying = false;
   if (!number) {
     BackToConnectionPage();
     return;
@@ -180,7 +194,7 @@ void HandleErr(const std::string& fields) {
   const auto code = lobby::ParseInt(fields);
   if (!code) return;
   const ServerError error = ServerErrorOf(*code);
-  ShowErrorMessage(error.Message);
+  if (!ShowErrorMessage(error.Message)) return;
   switch (error.Action) {
     case ErrorAction::kStartSession:
       // The session starts once per connection, whatever the server repeats.

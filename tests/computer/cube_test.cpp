@@ -6,6 +6,7 @@
 #include "computer/CubeDecisions.h"
 #include "computer/Player.h"
 #include "computer/support/Boards.h"
+#include "engine/GameState.h"
 
 using namespace computer;
 using testboards::Make;
@@ -116,6 +117,29 @@ TEST(CubeDecisions, ShortBearOffRace) {
   // 1.1, above what the computer doubles with.
   EXPECT_FALSE(ComputerDoubles(ctx, {}, Make({{1, 4}}, {{19, 15}}), engine::kNoSide));
   FreeEndgameTable();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CubeDecisions, TheGameSnapshotNormalisesMatchCodes) {
+  const engine::GameState saved = engine::Game;
+  engine::Game.MatchMode = true;
+  engine::Game.MatchScore = {4, 1};
+  engine::Game.CubeValue = 1;
+  // A strong race for side 1, which needs one point: never doubles, and the
+  // side it doubles always takes, whatever way the length is coded.
+  const PointBoard strong = Make({{6, 4}, {5, 4}, {4, 3}, {3, 2}, {2, 2}}, {{20, 5}, {19, 4}, {18, 3}, {16, 3}});
+  for (int code : {5, 20005, -5}) {
+    engine::Game.MatchLength = code;
+    EXPECT_EQ(MakeEvalContext(engine::kWhite).MatchLength, 5) << code;
+    EXPECT_FALSE(ComputerDoubles(strong, engine::kWhite, engine::kNoSide)) << code;
+    EXPECT_TRUE(ComputerTakes(strong, engine::kWhite)) << code;
+  }
+  engine::Game.MatchLength = 10000;
+  EXPECT_EQ(MakeEvalContext(engine::kWhite).MatchLength, 7);
+  engine::Game = saved;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "computer/Search.h"
 #include "computer/support/Boards.h"
 #include "engine/GameState.h"
+#include "engine/PlayerFiles.h"
 
 using namespace computer;
 using testboards::Make;
@@ -36,7 +37,7 @@ EvalContext WithStyle(const Style& s) {
   return ctx;
 }
 
-Style Expert() { return StyleOf(DefaultProfile()); }
+Style Expert() { return StyleOf(engine::ExpertProfile()); }
 
 bool IsAPlayOf(const PointBoard& b, int a, int d, const engine::ComputerPlay& play) {
   TMoveList list;
@@ -192,15 +193,20 @@ TEST_F(WithTable, BearOffChoosesTheLowestTableValue) {
   }
 }
 
-TEST(LoadComputerPlayer, StyleAndDisplay) {
-  engine::ComputerPlayerRecord p = DefaultProfile();
+TEST(LoadComputerPlayer, StyleAndDisplayThroughTheEngine) {
+  InstallComputerOps();
+  engine::ComputerPlayerRecord p = engine::ExpertProfile();
   p.ShowThinking = true;
-  LoadComputerPlayer(p);
+  engine::Ops.LoadComputerPlayer(p);
   EXPECT_EQ(CurrentStyle.Breadth, 11);
+  EXPECT_NEAR(CurrentStyle.PrimeWeight, 18.0124, 1e-4);  // the call order is the engine's
   EXPECT_TRUE(static_cast<bool>(ProgressCallback));
   p.ShowThinking = false;
-  LoadComputerPlayer(p);
+  p.IncludeDoublets = true;
+  engine::Ops.LoadComputerPlayer(p);
   EXPECT_FALSE(static_cast<bool>(ProgressCallback));
+  EXPECT_FALSE(CurrentStyle.SkipDoublets);
+  engine::Ops = engine::EngineOps{};
   CurrentStyle = Style{};
 }
 

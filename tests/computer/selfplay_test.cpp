@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "computer/Player.h"
+#include "engine/PlayerFiles.h"
 #include "computer/Search.h"
 #include "engine/Cube.h"
 #include "engine/MatchSetup.h"
@@ -64,7 +65,7 @@ TEST(SelfPlay, ExpertAgainstExpertWholeMatches) {
 
     Game.PlayerName = {"Blanc", "Noir"};
     Game.ComputerSide = {true, true};
-    Game.ComputerProfile = {computer::DefaultProfile(), computer::DefaultProfile()};
+    Game.ComputerProfile = {engine::ExpertProfile(), engine::ExpertProfile()};
     Game.ProtocolVersion = 20;
     DiceSeed = 1000u + static_cast<unsigned>(m) * 7919u;
     Game.MatchMode = true;

@@ -6,17 +6,13 @@
 
 #include <QCheckBox>
 #include <QPlainTextEdit>
-#include <QProcess>
-
-#include <chrono>
-#include <fstream>
-#include <sstream>
 
 #include "net/ConnectDlg.h"
 #include "net/ServerProtocol.h"
 #include "net/Sockets.h"
 #include "net/support/LoginFixture.h"
 #include "net/support/PracticeServer.h"
+#include "net/support/ServerProcess.h"
 
 using namespace net;
 using nettest::WaitUntil;
@@ -29,53 +25,19 @@ using Strings = std::vector<std::string>;
 class LoginDesk {
  public:
   explicit LoginDesk(const std::string& config) {
-    char pattern[] = "/tmp/dicebrook-login-XXXXXX";
-    if (!::mkdtemp(pattern)) return;
-    dir_ = pattern;
-    std::ofstream(dir_ + "/accounts.json") << config;
-    const char* python = std::getenv("PYTHON");
-    const char* source = std::getenv("DICEBROOK_SOURCE_DIR");
-    process_.start(python && *python ? python : "/usr/bin/python3",
-                   {QString::fromStdString(std::string(source ? source : ".") + "/tests/server/login_desk.py"),
-                    "--accounts", QString::fromStdString(dir_ + "/accounts.json"), "--transcript",
-                    QString::fromStdString(dir_ + "/transcript.json"), "--max-seconds", "20"});
-    if (!process_.waitForStarted(10000)) return;
-    std::string line;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (line.find('\n') == std::string::npos && std::chrono::steady_clock::now() < end) {
-      process_.waitForReadyRead(200);
-      line += process_.readAllStandardOutput().toStdString();
-    }
-    const std::size_t at = line.find("\"game\":");
-    if (at != std::string::npos) port_ = std::atoi(line.c_str() + at + 7);
+    const std::string accounts = server_.Write("accounts.json", config);
+    server_.Start("login_desk.py",
+                  {"--accounts", QString::fromStdString(accounts), "--transcript",
+                   QString::fromStdString(server_.Path("transcript.json")), "--max-seconds", "20"},
+                  "game");
   }
-  ~LoginDesk() {
-    if (process_.state() != QProcess::NotRunning) {
-      process_.kill();
-      process_.waitForFinished(5000);
-    }
-    std::remove((dir_ + "/accounts.json").c_str());
-    std::remove((dir_ + "/transcript.json").c_str());
-    ::rmdir(dir_.c_str());
-  }
-  int Port() const { return port_; }
-  // Waits for the desk to end; its exit code.
-  int Finish() {
-    WaitUntil([this] { return process_.state() == QProcess::NotRunning; }, 20000);
-    return process_.state() == QProcess::NotRunning ? process_.exitCode() : -1;
-  }
+  int Port() const { return server_.Port(); }
+  int Finish() { return server_.Finish(); }
   // The client's messages in order, as the desk wrote them down.
-  std::string Transcript() {
-    std::ifstream in(dir_ + "/transcript.json");
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-  }
+  std::string Transcript() const { return server_.Read("transcript.json"); }
 
  private:
-  QProcess process_;
-  std::string dir_;
-  int port_ = 0;
+  nettest::ServerProcess server_;
 };
 
 const char* kAccounts = R"("accounts": {"Me": {"password": "pw"}, "Pending": {"password": "pw", "id": "123456"},

@@ -3,6 +3,7 @@
 // number, the repeated login and the unanswered login.
 #include <gtest/gtest.h>
 
+#include "engine/Operations.h"
 #include "net/support/LoginFixture.h"
 
 using namespace net;
@@ -269,4 +270,43 @@ TEST_F(ServerLoginTest, CancelOutsideAnAttemptLeavesTheLobby) {
   EXPECT_TRUE(rec.sent.empty());
   EXPECT_FALSE(Connecting);
   EXPECT_EQ(Connected, 0);
+}
+
+TEST_F(ServerLoginTest, LoginDialogsDoNotNestWhileTheLoopDispatches) {
+  // The server repeats itself while the verification dialog is open.
+  int dialogs = 0;
+  LoginUi.RunVerification = [&]() -> std::optional<std::string> {
+    ++dialogs;
+    Dispatch({"Err:1030"});
+    return std::string("7");
+  };
+  Dispatch({"Err:1030"});
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_EQ(rec.sent, (Strings{"@Id:Me:7"}));
+
+  // And the sign-up screens once, whatever comes while they show.
+  int screens = 0;
+  FirstConnectionUi.ShowWelcome = [&] {
+    ++screens;
+    Connected = 1;
+    socketOpen = true;
+    Dispatch({"Err:1"});
+    return 2;
+  };
+  Dispatch({"Err:1"});
+  EXPECT_EQ(screens, 1);
+}
+
+TEST_F(ServerLoginTest, ACodeWhoseLoginEndedDuringItsMessageDoesNothingMore) {
+  SendLogin();
+  rec.sent.clear();
+  engine::Ops.ShowMessage = [this](const std::string& text, int kind) {
+    rec.boxes.push_back({text, kind});
+    BackToConnectionPage();  // the user cancelled meanwhile
+    return 0;
+  };
+  Dispatch({"Err:7"});
+  EXPECT_EQ(rec.boxes.size(), 1u);
+  EXPECT_EQ(rec.calls, kBack);  // no second leave, the board window stays
+  EXPECT_EQ(rec.sent, (Strings{"raw @Leave:"}));
 }

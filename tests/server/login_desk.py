@@ -43,6 +43,8 @@ import struct
 import sys
 import time
 
+import wire
+
 
 def b(text):
     return text.encode("latin-1")
@@ -149,11 +151,7 @@ def end_connection(conn, how):
 
 def serve(desk, max_seconds, transcript):
     deadline = time.monotonic() + max_seconds
-    listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-    listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-    listener.bind(("127.0.0.1", 0))
-    listener.listen(1)
-    print(json.dumps({"game": listener.getsockname()[1]}), flush=True)
+    listener = wire.loopback_listener("game", 1)
     ready, _, _ = select.select([listener], [], [], max_seconds)
     if not ready:
         return 2
