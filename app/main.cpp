@@ -9,7 +9,10 @@
 #include "board/Artwork.h"
 #include "board/DataFolder.h"
 #include "board/MainForm.h"
+#include "board/StartUpParts.h"
+#include "net/FirstConnection.h"
 #include "net/ServerEvents.h"
+#include "net/ServerProtocol.h"
 
 namespace {
 
@@ -41,6 +44,8 @@ int main(int argc, char** argv) {
   QApplication::setWindowIcon(board::MainIcon());
   board::InitGlobalUnit();
   net::InstallNetworkClient();
+  board::Parts.RunFirstConnection = [] { net::RunFirstConnection(true); };
+  board::Parts.ProcessServerQueue = [] { net::ProcessServerQueue(); };
   try {
     board::TMainForm form(QApplication::arguments());
     return QApplication::exec();
