@@ -21,7 +21,6 @@
 #include "net/ServerProtocol.h"
 #include "net/Sockets.h"
 #include "platform/Secret.h"
-#include "platform/SocketApi.h"
 
 namespace {
 
@@ -51,7 +50,6 @@ void InstallParts() {
   net::InstallNetworkClient();
   board::Parts.RunFirstConnection = [] { net::RunFirstConnection(true); };
   board::Parts.ProcessServerQueue = [] { net::ProcessServerQueue(); };
-  board::Parts.SocketsAvailable = [] { return platform::InitSocketLayer(); };
   board::Parts.LoadBearOffTable = [] {
     std::string error;
     if (!computer::LoadEndgameTable(engine::DataFile(engine::ProgramFolder, "ENDGAME.DAT").string(), &error))

@@ -1,12 +1,12 @@
 #include "board/StartUpParts.h"
 
+#include "platform/SocketApi.h"
+
 #include <QMessageBox>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace board {
 
-StartUpParts Parts{.RunLobby = LobbyNotAvailable, .SocketsAvailable = ProbeSockets, .ShowFatal = ShowFatalMessage};
+StartUpParts Parts{.RunLobby = LobbyNotAvailable, .SocketsAvailable = platform::InitSocketLayer, .ShowFatal = ShowFatalMessage};
 
 int LobbyNotAvailable(QWidget* board) {
   QMessageBox::information(board, "DiceBrook",
@@ -16,12 +16,5 @@ int LobbyNotAvailable(QWidget* board) {
 }
 
 void ShowFatalMessage(const QString& text) { QMessageBox::critical(nullptr, "DiceBrook", text); }
-
-bool ProbeSockets() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  if (fd < 0) return false;
-  ::close(fd);
-  return true;
-}
 
 }  // namespace board

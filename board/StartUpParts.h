@@ -44,8 +44,6 @@ extern StartUpParts Parts;
 // The lobby's stand-in until the lobby window exists: says so and ends the
 // program.
 int LobbyNotAvailable(QWidget* board);
-// One TCP socket can be opened.
-bool ProbeSockets();
 void ShowFatalMessage(const QString& text);
 
 }  // namespace board
