@@ -9,6 +9,7 @@
 #include "lobby/base/Players.h"
 #include "net/ConnectDlg.h"
 #include "net/Connection.h"
+#include "net/Login.h"
 #include "net/Dispatcher.h"
 #include "net/Outgoing.h"
 #include "net/ServerProtocol.h"
@@ -55,6 +56,7 @@ void Sockets1SessionClosed(TSockets& sender, int) {
   engine::SetGamePhase(engine::Game.GamePhase);
   if (sender.SocketHandle != -1) sender.SDisconnect();
   ResetReceiveState();
+  ResetLogin();
 
   SocketOps.ResetConnectionPage();
   lobby::AllPlayers.Clear();

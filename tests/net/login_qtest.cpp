@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 
 #include "net/ConnectDlg.h"
+#include "net/ServerEvents.h"
 #include "net/ServerProtocol.h"
 #include "net/Sockets.h"
 #include "net/support/LoginFixture.h"
@@ -263,4 +264,25 @@ TEST_F(LoginOverSocketTest, AConnectionEndingAtAnyStageLeavesNoHalfLogin) {
       EXPECT_FALSE(SessionStarted());
     }
   }
+}
+
+TEST_F(LoginOverSocketTest, ALostConnectionForgetsTheSessionSoTheNextStartsClean) {
+  // The board window's own handlers this time.
+  BindServerSocket(socket);
+  LoginDesk desk(Config(R"({"after": "session", "how": "reset"})"));
+  LoginName = lobby::Nickname = "Me";
+  socket.Port = std::to_string(desk.Port());
+  socket.SConnect();
+  ASSERT_TRUE(WaitUntil([] { return Connected == 1; }));
+  SendLogin();
+  ASSERT_TRUE(WaitUntil([] { return Connected == 0 && ControlRing.Empty(); }));
+  EXPECT_EQ(desk.Finish(), 0);
+  EXPECT_NE(desk.Transcript().find("\"@GetInfo:Me\""), std::string::npos);  // the session did start
+  EXPECT_EQ(rec.Count("UpdateLobbyControls"), 1);
+  EXPECT_FALSE(SessionStarted());
+  EXPECT_EQ(lobby::AllPlayers.Size(), 0u);
+  // A timer of that login finds nothing to give up.
+  rec.calls.clear();
+  for (auto& due : timers) due();
+  EXPECT_TRUE(rec.calls.empty());
 }

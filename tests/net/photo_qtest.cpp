@@ -15,6 +15,7 @@
 #include "net/PhotoDownload.h"
 #include "net/Sockets.h"
 #include "net/support/PracticeServer.h"
+#include "net/support/ServerProcess.h"
 
 namespace {
 
@@ -189,6 +190,55 @@ TEST_F(PhotoDownload, UnreachableHostEndsTheDownloadQuietly) {
   EXPECT_EQ(socket.SocketHandle, -1);
   EXPECT_EQ(FilesInImages(), Lines{});
   EXPECT_TRUE(statuses.empty());
+}
+
+// Against the practice photo server: a host that ends its reply early,
+// resets, or never ends leaves no photo and lets the next download run.
+TEST_F(PhotoDownload, BrokenRepliesOfAPhotoHostLeaveNothing) {
+  const std::string body = Photo(5000);
+  struct Case {
+    const char* reply;
+    bool stored;
+  };
+  const Case cases[] = {
+      {R"({"kind": "ok", "split": [30, 2, 1]})", true},
+      {R"({"kind": "nolength", "split": [64, 1000]})", true},  // ended by the close
+      {R"({"kind": "cut"})", false},                            // fewer bytes than announced
+      {R"({"kind": "reset", "split": [100]})", false},
+      {R"({"kind": "short"})", false},
+      {R"({"kind": "missing"})", false},
+      {R"({"kind": "bigheader", "split": [700, 700]})", false},
+      {R"({"kind": "endless"})", false},                        // past the body's limit
+  };
+  std::string replies;
+  for (const Case& c : cases) replies += (replies.empty() ? "" : ", ") + std::string(c.reply);
+  nettest::ServerProcess host;
+  host.Write("photos/ann.jpg", body);
+  const std::string list = host.Write("replies.json", "{\"replies\": [" + replies + "]}");
+  ASSERT_TRUE(host.Start("photo_server.py",
+                         {"--folder", QString::fromStdString(host.Path("photos")), "--replies",
+                          QString::fromStdString(list), "--transcript",
+                          QString::fromStdString(host.Path("requests.json")), "--max-seconds", "30"},
+                         "http"));
+  Bind(host.Port());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reply);
+    fs::remove_all(folder / "IMAGES");
+    arrived.clear();
+    net::DownloadPhoto("Ann.JPG");
+    ASSERT_TRUE(WaitUntil([] { return !net::PhotoDownloadRunning(); }, 20000));
+    EXPECT_EQ(FilesInImages(), c.stored ? Lines{"Ann.JPG"} : Lines{});
+    if (c.stored) EXPECT_TRUE(Stored("Ann.JPG") == body);
+    EXPECT_EQ(arrived, c.stored ? Lines{"Ann.JPG"} : Lines{});
+  }
+  EXPECT_EQ(host.Finish(), 0);
+  // Every request asked for the lower-case name, and nothing more.
+  const std::string requests = host.Read("requests.json");
+  const std::string one = "\"GET /img/ann.jpg HTTP/1.0\\r\\nACCEPT:*/*\\r\\n\\r\\n\"";
+  std::size_t count = 0;
+  for (std::size_t at = requests.find(one); at != std::string::npos; at = requests.find(one, at + 1)) ++count;
+  EXPECT_EQ(count, std::size(cases)) << requests;
+  EXPECT_TRUE(boxes.empty());
 }
 
 }  // namespace
