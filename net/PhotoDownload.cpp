@@ -1,5 +1,7 @@
 #include "net/PhotoDownload.h"
 
+#include <QTimer>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -18,6 +20,7 @@ namespace net {
 
 PhotoOps PhotoWindows;
 std::string PhotoFileName;
+int PhotoTimeoutMs = 30000;
 TSockets* PhotoSocket = nullptr;
 
 namespace {
@@ -39,6 +42,7 @@ struct Download {
 };
 
 Download current;
+unsigned downloadSerial = 0;
 std::string lastPhotoHost;
 
 fs::path ImagesFolder() { return engine::DataFolder / "IMAGES"; }
@@ -151,6 +155,10 @@ void DownloadPhoto(const std::string& name) {
   }
   current = Download{};
   current.running = true;
+  const unsigned serial = ++downloadSerial;
+  QTimer::singleShot(PhotoTimeoutMs, PhotoSocket, [serial] {
+    if (current.running && serial == downloadSerial && PhotoSocket) GiveUp(*PhotoSocket);
+  });
   PhotoSocket->SConnect();
   // The next download goes to the address found for the name.
   if (!ResolvedAddressText.empty()) PhotoSocket->IPAddr = ResolvedAddressText;

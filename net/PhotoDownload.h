@@ -24,6 +24,9 @@ inline constexpr std::size_t kPhotoMinimum = 512;
 inline constexpr std::size_t kPhotoNameMax = 64;
 inline constexpr int kMsgNoPhoto = 344;
 inline constexpr int kMsgPhotoBusy = 348;
+// A download that has not ended after this long is given up (a host that
+// accepts and then says nothing would hold the photo socket for good).
+extern int PhotoTimeoutMs;
 // The photo server's port; tests point it elsewhere with
 // DICEBROOK_PHOTO_PORT.
 inline constexpr const char* kPhotoPort = "80";

@@ -192,6 +192,30 @@ TEST_F(PhotoDownload, UnreachableHostEndsTheDownloadQuietly) {
   EXPECT_TRUE(statuses.empty());
 }
 
+TEST_F(PhotoDownload, HostThatSaysNothingIsGivenUpAndTheNextDownloadRuns) {
+  const int saved = net::PhotoTimeoutMs;
+  net::PhotoTimeoutMs = 300;
+  {
+    PracticeServer silent(Script().Accept().Expect(kRequest).Sleep(3000).Close());
+    Bind(silent.Port());
+    net::DownloadPhoto("Ann.JPG");
+    // Well before the host would close by itself.
+    ASSERT_TRUE(WaitUntil([] { return !net::PhotoDownloadRunning(); }, 2000));
+    EXPECT_EQ(FilesInImages(), Lines{});
+    EXPECT_EQ(statuses, Lines{"Pas de photo"});
+    EXPECT_EQ(socket.SocketHandle, -1);
+  }
+  net::PhotoTimeoutMs = saved;
+  const std::string body = Photo(2000);
+  PracticeServer server(Script().Accept().Expect(kRequest).Send(kHeader + body).Close());
+  Bind(server.Port());
+  net::DownloadPhoto("Ann.JPG");
+  ASSERT_TRUE(WaitDone());
+  EXPECT_EQ(server.Finish(), 0) << server.Errors();
+  EXPECT_EQ(FilesInImages(), Lines{"Ann.JPG"});
+  EXPECT_TRUE(boxes.empty());
+}
+
 // Against the practice photo server: a host that ends its reply early,
 // resets, or never ends leaves no photo and lets the next download run.
 TEST_F(PhotoDownload, BrokenRepliesOfAPhotoHostLeaveNothing) {
