@@ -238,6 +238,9 @@ void BindPhotoSocket(TSockets& socket) {
   socket.OnErrorOccurred = SocketsImageErrorOccurred;
   socket.OnSessionClosed = SocketsImageSessionClosed;
   PhotoSocket = &socket;
+  // A newly bound socket knows no address yet.
+  lastPhotoHost.clear();
+  current = Download{};
 }
 
 }  // namespace net
