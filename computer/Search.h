@@ -91,7 +91,7 @@ class Searcher {
   TMoveList replies_;
 };
 
-// The spec's entry points, on the game's state and the loaded style.
+// The entry points the engine calls, on the game's state and the loaded style.
 engine::ComputerPlay ChooseComputerMove(const engine::BoardRecord& record, engine::Side side, int a, int b);
 engine::ComputerPlay ChooseComputerMove(const PointBoard& board, engine::Side side, int a, int b);
 double AveragedEvaluation(const PointBoard& b, engine::Side side, int level);

@@ -115,7 +115,7 @@ std::string ServerMomentText(std::string_view serverText) {
   return text;
 }
 
-std::string FormatArgAs(char type, const std::string& spec, const FormatArg& arg) {
+std::string FormatArgAs(char type, const std::string& conversion, const FormatArg& arg) {
   char buffer[128];
   auto asDouble = [&]() -> double {
     if (auto* i = std::get_if<long long>(&arg)) return static_cast<double>(*i);
@@ -128,13 +128,13 @@ std::string FormatArgAs(char type, const std::string& spec, const FormatArg& arg
       if (auto* i = std::get_if<long long>(&arg)) v = *i;
       else if (auto* d = std::get_if<double>(&arg)) v = std::llround(*d);
       else v = ParseInt(std::get<std::string>(arg)).value_or(0);
-      const std::string f = spec + (type == 'd' || type == 'u' ? "lld" : type == 'x' ? "llx" : "llX");
+      const std::string f = conversion + (type == 'd' || type == 'u' ? "lld" : type == 'x' ? "llx" : "llX");
       std::snprintf(buffer, sizeof buffer, f.c_str(), v);
       return buffer;
     }
     case 'f': case 'n': case 'e': case 'g': {
       // Without a precision a real takes two decimals.
-      std::string f = spec;
+      std::string f = conversion;
       if (f.find('.') == std::string::npos && type != 'g') f += ".2";
       f += type == 'n' ? 'f' : type;
       std::snprintf(buffer, sizeof buffer, f.c_str(), asDouble());
@@ -203,16 +203,16 @@ std::string FormatText(std::string_view pattern, std::initializer_list<FormatArg
       i = j;
       continue;
     }
-    std::string spec = "%";
+    std::string conversion = "%";
     while (j < pattern.size() && (pattern[j] == '-' || pattern[j] == '.' ||
                                   (pattern[j] >= '0' && pattern[j] <= '9')))
-      spec += pattern[j++];
+      conversion += pattern[j++];
     if (j >= pattern.size() || std::string_view("dufnegsxX").find(pattern[j]) == std::string_view::npos) {
       out += pattern.substr(i, j - i);  // not a conversion: kept as written
       i = j - 1;
       continue;
     }
-    if (next != args.end()) out += FormatArgAs(pattern[j], spec, *next++);
+    if (next != args.end()) out += FormatArgAs(pattern[j], conversion, *next++);
     i = j;
   }
   return out;
