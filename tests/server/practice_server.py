@@ -45,6 +45,9 @@ import sys
 import threading
 import time
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import wire  # noqa: E402
+
 
 class StepFailed(Exception):
     pass
@@ -132,15 +135,7 @@ class Script:
             if "chunk" in step:
                 sizes = [int(step["chunk"])] * (len(data) // max(1, int(step["chunk"])) + 1)
             delay = float(step.get("delay_ms", 0)) / 1000.0
-            pieces, at = [], 0
-            for size in sizes:
-                if at >= len(data):
-                    break
-                pieces.append(data[at: at + size])
-                at += size
-            if at < len(data):
-                pieces.append(data[at:])
-            for i, piece in enumerate(pieces):
+            for i, piece in enumerate(wire.pieces(data, sizes)):
                 if i and delay:
                     time.sleep(delay)
                 self.conn.sendall(piece)
