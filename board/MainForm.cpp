@@ -291,6 +291,9 @@ void TMainForm::LoadBoardStage() {
   LoadBoardSkin();
   Parts.LoadBearOffTable();
   engine::CreateStatisticsFiles();
+  // The two players of the settings file, until a match names its own.
+  engine::Game.PlayerName = {Settings::Players::White, Settings::Players::Black};
+  engine::SelectPlayersStatistics(Settings::Players::ComputerW, Settings::Players::ComputerB, engine::TournamentMode);
   idle_ = std::make_unique<platform::IdleDriver>([this] { AppIdle(); });
   qApp->installEventFilter(this);
   connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {

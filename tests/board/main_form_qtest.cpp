@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "engine/PlayerFiles.h"
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -116,6 +118,11 @@ TEST_F(StartUp, TheStagesRunInOrderFromTheLoopAndTheLobbyEndsTheProgram) {
   EXPECT_EQ(engine::DataFolder, data);
   EXPECT_FALSE(fs::exists(data / "DATA" / "Tester.Dat"));  // the work file goes with the program
   EXPECT_TRUE(fs::exists(data / "DATA" / "SCORES.DAT"));
+  // The two configured players have their statistics record.
+  const auto pair = engine::ReadScoresRecordAt(0);
+  ASSERT_TRUE(pair.has_value());
+  EXPECT_EQ(pair->Name[0], "Blanc");
+  EXPECT_EQ(pair->Name[1], "Noir");
   EXPECT_TRUE(fatal.isEmpty()) << fatal.toStdString();
 }
 
