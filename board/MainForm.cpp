@@ -24,6 +24,7 @@
 #include "board/Services.h"
 #include "board/Splash.h"
 #include "board/StartUpParts.h"
+#include "board/ThinkingCanvas.h"
 #include "components/FormCatalog.h"
 #include "components/LangDlg.h"
 #include "computer/Install.h"
@@ -108,7 +109,9 @@ TMainForm::TMainForm(QStringList arguments, DataFolderQuestion askDataFolder)
   TPaintBox* buttons[] = {ui->Gbtn1, ui->Gbtn2, ui->Gbtn3, ui->Gbtn4, ui->Gbtn5, ui->Gbtn6, ui->Gbtn7, ui->Gbtn8, ui->Gbtn9};
   for (int k = 1; k <= 9; ++k) buttons[k - 1]->OnPaint = [this, k](QPainter& p) { PaintSideButton(k, p); };
   ui->MainPaintBox->OnPaint = [this](QPainter& p) {
-    if (paintInstalled_ && skin_) PaintBoardPosition(p, *skin_, engine::Game, Settings::Display::Inverse, false);
+    if (!paintInstalled_ || !skin_) return;
+    PaintBoardPosition(p, *skin_, engine::Game, Settings::Display::Inverse, false);
+    PaintThinkingDisplay(p);
   };
   // A change of the display lays the board out again once it has settled.
   if (QScreen* screen = QGuiApplication::primaryScreen())
@@ -174,6 +177,7 @@ void TMainForm::InstallOperations() {
   components::InstallMessageBox();
   computer::InstallLegalPlayOps();
   computer::InstallComputerOps();
+  HostThinkingDisplay(ui->MainPaintBox, [this] { return Skin(); });
 }
 
 // ---------------------------------------------------------------- stage 1
