@@ -360,7 +360,7 @@ int MatchWinner(const MatchRecord& r) {
 }
 
 std::string MatchLengthText(int code) {
-  if (code == 9999 || code == 10000 || code == 10001) return MsgText(kMsgUnlimitedLength);
+  if (code == 9999 || code == 10000 || code == 10001) return Ops.MessageText(kMsgUnlimitedLength);
   if (code >= 20000 && code <= 30000) return std::to_string(code - 20000);
   return std::to_string(code);
 }

@@ -7,6 +7,7 @@
 
 #include "engine/GameModel.h"
 #include "engine/Operations.h"
+#include "engine/PlayerFiles.h"
 #include "lobby/base/Hooks.h"
 #include "lobby/base/Players.h"
 #include "lobby/base/Preferences.h"
@@ -250,14 +251,6 @@ std::optional<double> ParseDecimal(std::string_view text) {
   return value;
 }
 
-std::string MatchLengthText(int code) {
-  if (code == engine::kUnlimitedMatch || code == engine::kHyperGammon || code == engine::kNackGammon)
-    return MessageText(350);
-  if (code >= engine::kUnratedBase && code <= engine::kUnratedMax)
-    return std::to_string(code - engine::kUnratedBase);
-  return std::to_string(code);
-}
-
 std::string FormatMatchScore(std::string_view score, bool swap) {
   const std::size_t at = score.find('\xE0');  // "à"
   const std::size_t open = score.find('[', at == std::string_view::npos ? 0 : at);
@@ -294,7 +287,7 @@ bool FormatMatchPair(std::string& score) {
     b = ParseInt(std::string_view(score).substr(at + 1));
   }
   if (a && b) {
-    score = MatchLengthText(*a) + (to ? " to " : " \xE0 ") + MatchLengthText(*b);
+    score = engine::MatchLengthText(*a) + (to ? " to " : " \xE0 ") + engine::MatchLengthText(*b);
     return true;
   }
   if (to && at != std::string::npos) score.replace(at, 1, "to");

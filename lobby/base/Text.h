@@ -34,9 +34,6 @@ std::string FormatRating(double rating);
 // number.
 std::optional<double> ParseDecimal(std::string_view text);
 
-// Text of a match length code: 9999, 10000, 10001 message 350; an unrated
-// code its points; any other code in decimal.
-std::string MatchLengthText(int code);
 // "a à b[code]" as a sentence, the leader's score first; with `swap` as the
 // other player sees it. Empty when the text is not a score.
 std::string FormatMatchScore(std::string_view score, bool swap);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/PlayerFiles.h"
+
 #include "engine/TextRoutines.h"
 #include "lobby/support/LobbyFixture.h"
 
@@ -75,9 +77,9 @@ TEST_F(TextTest, FormatMatchScorePutsTheLeaderFirst) {
 
 TEST_F(TextTest, FormatMatchPairAndMatchLengthText) {
   messages[350] = "illimit\xE9";
-  EXPECT_EQ(MatchLengthText(20005), "5");
-  EXPECT_EQ(MatchLengthText(9999), "illimit\xE9");
-  EXPECT_EQ(MatchLengthText(7), "7");
+  EXPECT_EQ(engine::MatchLengthText(20005), "5");
+  EXPECT_EQ(engine::MatchLengthText(9999), "illimit\xE9");
+  EXPECT_EQ(engine::MatchLengthText(7), "7");
   std::string score = " 3 \xE0 20005";
   EXPECT_TRUE(FormatMatchPair(score));
   EXPECT_EQ(score, "3 \xE0 5");
