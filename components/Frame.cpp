@@ -206,6 +206,7 @@ void TCustomFrame::PaintSkin(QImage& target, QPoint origin, const QRegion& regio
 TCustomFrame::TCustomFrame(QWidget* parent) : QWidget(parent) {
   resize(50, 50);
   setAttribute(Qt::WA_OpaquePaintEvent);
+  setMouseTracking(true);  // the resize zones show their pointer
   setColor(platform::ToQColor(platform::clBtnFace));
   frameMargins_.OnChange = [this](TMargins*) { SkinChanged(); };
   altMargins_.OnChange = [this](TMargins*) { SkinChanged(); };
@@ -541,11 +542,9 @@ int TCustomFrame::ZoneAt(QPoint p) const {
   return mode;
 }
 
-namespace {
-Qt::CursorShape ZoneCursor(int mode) {
-  return mode == 1 || mode == 3 ? Qt::SplitHCursor : mode == 2 || mode == 4 ? Qt::SplitVCursor : Qt::SizeAllCursor;
+QCursor TCustomFrame::ZoneCursor(int mode) const {
+  return mode == 1 || mode == 3 ? QCursor(Qt::SplitHCursor) : mode == 2 || mode == 4 ? QCursor(Qt::SplitVCursor) : dragCursor_;
 }
-}  // namespace
 
 void TCustomFrame::ShowOutline(bool on) {
   if (!on || dragMode_ == 5 || dragMode_ == 0) {

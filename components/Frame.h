@@ -24,6 +24,7 @@
 #pragma once
 
 #include <QColor>
+#include <QCursor>
 #include <QImage>
 #include <QPixmap>
 #include <QPointer>
@@ -115,6 +116,7 @@ class TCustomFrame : public QWidget {
   Q_PROPERTY(bool Locked READ Locked WRITE setLocked)
   Q_PROPERTY(TAllowResize AllowResize READ AllowResize WRITE setAllowResize)
   Q_PROPERTY(QColor Color READ Color WRITE setColor)
+  Q_PROPERTY(QCursor DragCursor READ DragCursor WRITE setDragCursor)
 
  public:
   enum TAlignment { taLeftJustify, taRightJustify, taCenter };
@@ -206,6 +208,9 @@ class TCustomFrame : public QWidget {
   void setAllowResize(TAllowResize sides) { allowResize_ = sides; }
   QColor Color() const;
   void setColor(const QColor& color);
+  // The pointer over a panel that may be moved, and while it is moved.
+  QCursor DragCursor() const { return dragCursor_; }
+  void setDragCursor(const QCursor& cursor) { dragCursor_ = cursor; }
 
   // Settings as they apply, through the model chain and the parent.
   FrameSkin EffectiveSkin(bool alternate) const;
@@ -262,6 +267,7 @@ class TCustomFrame : public QWidget {
   bool ChainTransparent() const;
   bool ChainReaches(const TCustomFrame* frame) const;
   int ZoneAt(QPoint p) const;
+  QCursor ZoneCursor(int mode) const;
   void ShowOutline(bool on);
 
   QImage bitmap_, altBitmap_;
@@ -279,6 +285,7 @@ class TCustomFrame : public QWidget {
   TBorderStyle borderStyle_ = bsNone;
   bool ctl3d_ = true, text3d_ = false, locked_ = false;
   TAllowResize allowResize_;
+  QCursor dragCursor_{Qt::DragMoveCursor};
 
   int dragMode_ = 0;
   QRect tracking_;

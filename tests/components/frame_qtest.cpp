@@ -477,6 +477,14 @@ TEST(FrameMouse, DragsResizeOrMoveAsAllowed) {
   EXPECT_EQ(frame->geometry(), QRect(50, 40, 120, 80));
 
   frame->setAllowResize(TCustomFrame::szRight | TCustomFrame::szBottom);
+  auto cursorAt = [&](QPoint p) {
+    QMouseEvent hover(QEvent::MouseMove, QPointF(p), frame->mapToGlobal(QPointF(p)), Qt::NoButton, Qt::NoButton, {});
+    QApplication::sendEvent(frame, &hover);
+    return frame->cursor().shape();
+  };
+  EXPECT_EQ(cursorAt({115, 40}), Qt::SplitHCursor);
+  EXPECT_EQ(cursorAt({60, 75}), Qt::SplitVCursor);
+  EXPECT_EQ(cursorAt({60, 40}), Qt::ArrowCursor);
   drag({118, 40}, {30, 5});
   EXPECT_EQ(frame->geometry(), QRect(50, 40, 150, 80));
   drag({60, 78}, {3, -20});
@@ -494,6 +502,7 @@ TEST(FrameMouse, DragsResizeOrMoveAsAllowed) {
 
   // Moving the whole panel happens during the drag.
   frame->setAllowResize(TCustomFrame::szTrackMove);
+  EXPECT_EQ(cursorAt({60, 30}), Qt::DragMoveCursor);
   drag({60, 30}, {-20, 15});
   EXPECT_EQ(frame->geometry(), QRect(30, 55, 150, 60));
 }
