@@ -434,12 +434,14 @@ void Frame3D(QPainter& p, QRect& r, const QColor& first, const QColor& second, i
 void TCustomFrame::paintEvent(QPaintEvent* event) {
   const QRect clip = event->rect() & rect();
   if (clip.isEmpty()) return;
-  QImage face(size(), QImage::Format_RGB32);
+  // The face of the clipping rectangle only, drawn off screen and copied.
+  QImage face(clip.size(), QImage::Format_RGB32);
   face.fill(Color());
   const QRect client = ClientRect();
-  PaintSkin(face, client.topLeft(), QRegion(clip.translated(-client.topLeft())), alternate_);
+  PaintSkin(face, client.topLeft() - clip.topLeft(), QRegion(clip.translated(-client.topLeft())), alternate_);
 
   QPainter p(&face);
+  p.translate(-clip.topLeft());
   const QColor shadow = platform::ToQColor(platform::clBtnShadow);
   const QColor highlight = platform::ToQColor(platform::clBtnHighlight);
   if (borderStyle_ == bsSingle) {
@@ -503,7 +505,7 @@ void TCustomFrame::paintEvent(QPaintEvent* event) {
   p.end();
 
   QPainter screen(this);
-  screen.drawImage(clip.topLeft(), face, clip);
+  screen.drawImage(clip.topLeft(), face);
   screen.end();
   if (OnPaint) OnPaint(this);
 }
@@ -603,8 +605,14 @@ void TCustomFrame::mouseMoveEvent(QMouseEvent* event) {
   ShowOutline(true);
 }
 
+void TCustomFrame::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (OnDblClick && event->button() == Qt::LeftButton) OnDblClick(this);
+  QWidget::mouseDoubleClickEvent(event);
+}
+
 void TCustomFrame::mouseReleaseEvent(QMouseEvent* event) {
   if (dragMode_ == 0) {
+    if (OnClick && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) OnClick(this);
     QWidget::mouseReleaseEvent(event);
     return;
   }

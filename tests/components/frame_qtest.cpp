@@ -120,7 +120,11 @@ TEST(FramePainter, MatchesTheSlowPainter) {
     TFrame frame;
     Apply(frame, c.look);
     frame.resize(c.size);
-    ExpectSameImage(Grab(frame), SlowFace(c.look, c.size), c.name);
+    const QImage whole = SlowFace(c.look, c.size);
+    ExpectSameImage(Grab(frame), whole, c.name);
+    // A part repainted alone gives the same pixels.
+    const QRect part = QRect(7, 5, 31, 17) & frame.rect();
+    ExpectSameImage(frame.grab(part).toImage(), whole.copy(part), std::string(c.name) + ", a part");
   }
 }
 
@@ -160,7 +164,10 @@ TEST(FramePainter, TransparentChildShowsItsParentThroughTheKeyColour) {
     Apply(*n.child, n.childLook);
     n.child->setTransparent(true);
     n.child->setTransparentColor(QColor(kKey));
-    ExpectSameImage(n.ChildShot(), SlowFace(n.childLook, {70, 50}, n.Parent()), c.name);
+    const QImage whole = SlowFace(n.childLook, {70, 50}, n.Parent());
+    ExpectSameImage(n.ChildShot(), whole, c.name);
+    const QRect part(9, 4, 40, 33);
+    ExpectSameImage(n.child->grab(part).toImage(), whole.copy(part), std::string(c.name) + ", a part");
   }
 }
 
@@ -473,8 +480,13 @@ TEST(FrameMouse, DragsResizeOrMoveAsAllowed) {
     QTest::mouseRelease(frame, Qt::LeftButton, {}, from + by);
   };
 
-  drag({118, 40}, {30, 0});  // not allowed: nothing
+  int clicks = 0;
+  frame->OnClick = [&](TCustomFrame*) { ++clicks; };
+  drag({118, 40}, {30, 0});  // not allowed: nothing, not even a click outside
   EXPECT_EQ(frame->geometry(), QRect(50, 40, 120, 80));
+  EXPECT_EQ(clicks, 0);
+  QTest::mouseClick(frame, Qt::LeftButton, {}, {118, 40});
+  EXPECT_EQ(clicks, 1);
 
   frame->setAllowResize(TCustomFrame::szRight | TCustomFrame::szBottom);
   auto cursorAt = [&](QPoint p) {
@@ -492,6 +504,7 @@ TEST(FrameMouse, DragsResizeOrMoveAsAllowed) {
   ASSERT_FALSE(sizing.empty());
   EXPECT_EQ(sizing.back().size(), QSize(150, 60));
   EXPECT_EQ(frame->DragMode(), 0);
+  EXPECT_EQ(clicks, 1);  // a drag is no click
 
   // The owner may take the rectangle instead.
   QRect asked;
