@@ -14,6 +14,7 @@
 #include "engine/Folders.h"
 #include "engine/Operations.h"
 #include "engine/PlayerFiles.h"
+#include "lobby/Welcome.h"
 #include "net/ConnectDlg.h"
 #include "net/FirstConnection.h"
 #include "net/PhotoDownload.h"
@@ -48,6 +49,7 @@ class Application : public QApplication {
 // own: the network client, the bear-off table, the stored password.
 void InstallParts() {
   net::InstallNetworkClient();
+  lobby::InstallFirstConnectionScreens();
   board::Parts.RunFirstConnection = [] { net::RunFirstConnection(true); };
   board::Parts.ProcessServerQueue = [] { net::ProcessServerQueue(); };
   board::Parts.LoadBearOffTable = [] {
