@@ -25,6 +25,7 @@
 #include "board/Splash.h"
 #include "board/StartUpParts.h"
 #include "board/ThinkingCanvas.h"
+#include "board/WindowOperations.h"
 #include "components/FormCatalog.h"
 #include "components/LangDlg.h"
 #include "computer/Install.h"
@@ -178,6 +179,7 @@ void TMainForm::InstallOperations() {
   computer::InstallLegalPlayOps();
   computer::InstallComputerOps();
   HostThinkingDisplay(ui->MainPaintBox, [this] { return Skin(); });
+  InstallWindowOperations(*this);
 }
 
 // ---------------------------------------------------------------- stage 1
@@ -223,6 +225,7 @@ void TMainForm::FormCreate() {
                                       "Message file not found (DATA/StringUS.DAT)."));
     throw StartupAbort{1};
   }
+  Parts.MessagesLoaded();
   const int language = Settings::Display::Langage;
   ArchivePath = engine::DataFile(engine::ProgramFolder, language == 3 ? "SP.DAT" : "US.DAT");
   components::ArchivePath = ArchivePath.string();
@@ -436,6 +439,7 @@ void TMainForm::FormDestroy() {
   FreeBoardSprites();
   Parts.FreeSounds();
   Parts.FreeBearOffTable();
+  Parts.FreeMessageRings();
   if (fontId1_ >= 0) QFontDatabase::removeApplicationFont(fontId1_);
   if (fontId2_ >= 0) QFontDatabase::removeApplicationFont(fontId2_);
   fontId1_ = fontId2_ = -1;
