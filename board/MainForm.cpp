@@ -546,7 +546,8 @@ void TMainForm::LayoutBoard() {
   ui->Panel1->setGeometry(0, toolHeight + f[3], clientWidth, ui->Panel1->height());
   ui->Label3->setGeometry(4, 2, clientWidth - 8, ui->Panel1->height() - 4);
   ui->centralwidget->setFixedSize(clientWidth, clientHeight);
-  setFixedSize(clientWidth, clientHeight + (ui->MainMenu2->isVisible() ? ui->MainMenu2->sizeHint().height() : 0));
+  // The menu bar counts whether or not the window is on screen yet.
+  setFixedSize(clientWidth, clientHeight + (ui->MainMenu2->isHidden() ? 0 : ui->MainMenu2->sizeHint().height()));
 
   ui->Frame1->move(f[5] - f[1] - ui->Frame1->width() / 2 - 15, f[3] - ui->Frame1->height() - 4);
   ui->MainPaintBox->setGeometry(-L - 1, -15, L + 800, 600);
