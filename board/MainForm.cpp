@@ -599,7 +599,7 @@ void TMainForm::RepaintBoard() { ui->MainPaintBox->repaint(); }
 
 void TMainForm::PlaceDialog(QWidget* form) {
   if (!form) return;
-  form->adjustSize();
+  // Placing moves the window; its size is its own.
   const QSize size = form->frameGeometry().size().expandedTo(form->size());
   const QWidget* welcome = nullptr;
   for (QWidget* w : QApplication::topLevelWidgets())

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -288,6 +289,7 @@ TEST_F(StartUp, AnOfflineCloseWritesTheSettingsAndEndsTheProgram) {
 TEST_F(StartUp, DialogsArePlacedOverTheLobbyOrTheBoardCentreAndKeptOnScreen) {
   lobbyResult = 1;
   QPoint overBoard, overLobby, expectedBoard, expectedLobby;
+  QSize keptSize;
   QTimer::singleShot(300, [&] {
     board::TMainForm* form = board::MainForm;
     const board::BoardLayout& l = form->Skin()->Layout;
@@ -303,6 +305,13 @@ TEST_F(StartUp, DialogsArePlacedOverTheLobbyOrTheBoardCentreAndKeptOnScreen) {
     form->PlaceDialog(&dialog);
     overLobby = dialog.geometry().center();
     expectedLobby = lobby.geometry().center();
+    // A dialog sized by its owner keeps that size when placed.
+    QDialog sized(form);
+    auto* text = new QLabel("x", &sized);
+    text->move(4, 4);
+    sized.resize(333, 222);
+    form->PlaceDialog(&sized);
+    keptSize = sized.size();
     QCoreApplication::exit(0);
   });
   EXPECT_EQ(Run(), 0);
@@ -310,6 +319,7 @@ TEST_F(StartUp, DialogsArePlacedOverTheLobbyOrTheBoardCentreAndKeptOnScreen) {
   // The lobby reaches past the 800 x 600 screen: the dialog stays inside it.
   EXPECT_LE(std::abs(overLobby.x() - expectedLobby.x()), 1);
   EXPECT_LE(overLobby.y() + 50, 600);
+  EXPECT_EQ(keptSize, QSize(333, 222));
 }
 
 TEST_F(StartUp, TheBoardMenuSwitchesSkinsAndKeepsTheOldOneWhenTheNewCannotBeRead) {
