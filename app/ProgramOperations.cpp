@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "board/MainForm.h"
+#include "board/Services.h"
 #include "board/StartUpParts.h"
 #include "computer/BearOff.h"
 #include "engine/Folders.h"
@@ -10,11 +12,13 @@
 #include "engine/GameState.h"
 #include "engine/Operations.h"
 #include "engine/PlayerFiles.h"
+#include "engine/Settings.h"
 #include "engine/ShowMessage.h"
 #include "lobby/base/Players.h"
 #include "net/ConnectDlg.h"
 #include "net/Connection.h"
 #include "net/FirstConnection.h"
+#include "net/Login.h"
 #include "net/PhotoDownload.h"
 #include "net/ServerEvents.h"
 #include "net/ServerProtocol.h"
@@ -66,6 +70,13 @@ void InstallProgramOperations() {
   board::Parts.FreeMessageRings = [] { net::FreeMessageRings(); };
   board::Parts.MatchInProgress = [] { return !engine::Game.OpponentName.empty() && Connected(); };
   board::Parts.StopMatch = StopMatch;
+
+  // The login describes this screen and the skin in use.
+  net::LoginUi.ScreenWidth = [] { return board::ScreenSize().width(); };
+  net::LoginUi.BoardSkinLetter = [] {
+    const int skin = board::MainForm ? board::MainForm->SkinNumber() : engine::Settings::Display::ResolutionN;
+    return static_cast<char>('0' + skin);
+  };
 
   engine::EngineOps& ops = engine::Ops;
   ops.ReloadDefaultProfile = [] { engine::ReloadDefaultProfile(); };

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 #include "board/MainForm.h"
@@ -18,6 +19,7 @@
 #include "engine/ShowMessage.h"
 #include "lobby/base/Players.h"
 #include "net/Connection.h"
+#include "net/Login.h"
 #include "net/ServerProtocol.h"
 #include "app/support/ProgramRun.h"
 #include "ui_Main.h"
@@ -148,6 +150,15 @@ TEST_F(ProgramWiring, ClosingStopsAMatchFirstAndAsksBeforeLeavingTheServer) {
   EXPECT_EQ(questions[0], engine::MsgText(273));
   EXPECT_EQ(questions[1].rfind(engine::MsgText(57), 0), 0u) << questions[1];
   net::Connected = 0;
+}
+
+TEST_F(ProgramWiring, TheLoginDescribesThisScreenTheSkinInUseAndTheClientId) {
+  Settings("Tester", 1, "ResolutionN=3\r\n", "IdPub=X9\r\n");
+  std::string info;
+  EXPECT_EQ(Run([&] { info = net::ClientInformation(); }), 0) << fatal;
+  const int width = QGuiApplication::primaryScreen()->geometry().width();
+  EXPECT_EQ(info.rfind("40_32-" + std::to_string(width) + "-3-", 0), 0u) << info;
+  EXPECT_TRUE(info.ends_with("-X9")) << info;
 }
 
 }  // namespace

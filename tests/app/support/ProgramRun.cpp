@@ -63,9 +63,10 @@ void ProgramRun::TearDown() {
   engine::Game = engine::GameState{};
 }
 
-void ProgramRun::Settings(const std::string& login, int language, const std::string& more) {
-  WriteFile(data / "QUILLM.INI",
-            "[Net]\r\nLogin=" + login + "\r\n[Display]\r\nLangage=" + std::to_string(language) + "\r\n" + more);
+void ProgramRun::Settings(const std::string& login, int language, const std::string& display,
+                          const std::string& net) {
+  WriteFile(data / "QUILLM.INI", "[Net]\r\nLogin=" + login + "\r\n" + net + "[Display]\r\nLangage=" +
+                                     std::to_string(language) + "\r\n" + display);
 }
 
 int ProgramRun::Run(std::function<void()> atLobby, QStringList args) {

@@ -31,8 +31,10 @@ class ProgramRun : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
-  // [Net] Login and the language; extra lines of QUILLM.INI after them.
-  void Settings(const std::string& login, int language, const std::string& more = {});
+  // QUILLM.INI: [Net] Login and more lines of [Net], [Display] Langage and
+  // more lines of [Display].
+  void Settings(const std::string& login, int language, const std::string& display = {},
+                const std::string& net = {});
   // Installs the program's operations, then runs the board window's
   // start-up and its loop; `atLobby` runs where the lobby would be shown
   // (all stages done). The exit code.
