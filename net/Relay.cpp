@@ -113,28 +113,29 @@ void Purge(bool endMatch) {
 
 std::function<void()> WaitForEvents = DefaultWaitForEvents;
 
-std::string FormatMovesText(const engine::RemoteMoves& moves, engine::Side mover) {
+// The engine counts a part move's from-point from the mover's side. The
+// text counts it in side 1's numbering of the sender's board turned for a
+// mover of side 2 (25 - p), which is again the mover's own numbering: both
+// clients read the same text the same way whichever side each shows first.
+std::string FormatMovesText(const engine::RemoteMoves& moves) {
   const int count = std::clamp(moves.Count, 0, 4);
   std::string text = std::to_string(count);
   for (int i = 0; i < count; ++i) {
-    const int from = mover == engine::kBlack ? 25 - moves.From[i] : moves.From[i];
     text += static_cast<char>('0' + moves.Dice[i]);
-    text += static_cast<char>(32 + from);
+    text += static_cast<char>(32 + moves.From[i]);
   }
   return text;
 }
 
-std::optional<engine::RemoteMoves> ParseMovesText(std::string_view text, engine::Side mover) {
+std::optional<engine::RemoteMoves> ParseMovesText(std::string_view text) {
   if (text.empty() || text[0] < '0' || text[0] > '4') return std::nullopt;
   engine::RemoteMoves m;
   m.Count = text[0] - '0';
   if (text.size() != 1 + 2 * static_cast<std::size_t>(m.Count)) return std::nullopt;
   for (int i = 0; i < m.Count; ++i) {
     const char die = text[1 + 2 * i];
-    const int wire = static_cast<unsigned char>(text[2 + 2 * i]) - 32;
-    if (die < '1' || die > '6' || wire < 0 || wire > 25) return std::nullopt;
-    const int from = mover == engine::kBlack ? 25 - wire : wire;
-    if (from < 1) return std::nullopt;
+    const int from = static_cast<unsigned char>(text[2 + 2 * i]) - 32;
+    if (die < '1' || die > '6' || from < 1 || from > 25) return std::nullopt;
     m.Dice[i] = die - '0';
     m.From[i] = from;
   }
@@ -185,7 +186,7 @@ void SendDice(int die1, int die2) { SendCommand(std::to_string(die1) + std::to_s
 
 void SendMoves(const engine::RemoteMoves& moves) {
   if (Watching()) return;
-  SendCommand(FormatMovesText(moves, Game().SideToMove));
+  SendCommand(FormatMovesText(moves));
   SendSavePosition(false);
 }
 
@@ -269,7 +270,7 @@ bool ReceiveMoves(engine::RemoteMoves& out) {
   const bool taken = WaitGameMessage();
   if (!taken || Connected != 1 || Game().RemoteSide == engine::kNoSide || Game().GameDropped || ServerMessageFlag)
     return false;
-  const auto moves = ParseMovesText(LastGameMessage, Game().SideToMove);
+  const auto moves = ParseMovesText(LastGameMessage);
   if (!moves) {
     BreakOff("not a moves text: " + LastGameMessage);
     return false;

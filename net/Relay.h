@@ -35,12 +35,11 @@ inline constexpr int kAnnouncedCubeLimit = 128;
 inline constexpr std::uint32_t kStartSeedMax = 1000000000;
 
 // The moves text: count, then per part move its die and the character
-// 32 + from-point, from-points in side 1's numbering.
-std::string FormatMovesText(const engine::RemoteMoves& moves, engine::Side mover);
-// The opponent's moves text read for `mover` (from-points in the mover's
-// numbering); nothing when it is not a well-formed moves text: count 0..4,
-// exactly that many pairs, dice 1..6, from-points 1..25.
-std::optional<engine::RemoteMoves> ParseMovesText(std::string_view text, engine::Side mover);
+// 32 + from-point, the from-point counted from the mover's side.
+std::string FormatMovesText(const engine::RemoteMoves& moves);
+// The opponent's moves text; nothing when it is not a well-formed one:
+// count 0..4, exactly that many pairs, dice 1..6, from-points 1..25.
+std::optional<engine::RemoteMoves> ParseMovesText(std::string_view text);
 
 struct GameStartText {
   bool ReceiverStarts = false;  // "you"

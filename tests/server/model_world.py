@@ -36,7 +36,8 @@ standard input closes. It keeps:
   bots        --bot Name=T1,T2 lists a scripted opponent "Name" that accepts
               any invitation (the inviter waits for the game start) and then
               sends the texts T1, T2... as its game messages ("\\u00XX"
-              escapes allowed); it answers nothing else
+              escapes allowed); a first text "@Replay:<position>" resumes
+              the match from that position instead; it answers nothing else
 
 --no-answer leaves "@GetS:", "@X:" or "@Purge:" unanswered, to test waits.
 
@@ -101,8 +102,16 @@ class ScriptedBot(Player):
         self.texts = texts
 
     def invited(self, inviter, length, text):
-        match = self.world.start_match(inviter, self, length, text, first_sends=self)
-        for t in self.texts:
+        texts = list(self.texts)
+        if texts and texts[0].startswith("@Replay:"):
+            # A resumed match: the inviter goes on from this position.
+            position = texts.pop(0)[len("@Replay:"):]
+            match = self.world.start_match(inviter, self, length, text, first_sends=self, announce=False)
+            match.position = position
+            inviter.deliver(b(f"#Replay:{self.nick}:1:0:0:{length}:N:{match.number}:{position}$|"))
+        else:
+            match = self.world.start_match(inviter, self, length, text, first_sends=self)
+        for t in texts:
             self.world.relay(self, inviter, t)
         return match
 
@@ -205,7 +214,7 @@ class World:
         tail = rest if rest is not None else (f"{p.rating}/{p.exp}" if state == 0 else "")
         self.broadcast(b(f"#State:{p.nick}:{state}" + (f":{tail}" if tail else "") + "|"))
 
-    def start_match(self, first, second, length, text, first_sends):
+    def start_match(self, first, second, length, text, first_sends, announce=True):
         self.match_counter += 1
         m = Match(self.match_counter, first, second, length)
         self.matches[m.number] = m
@@ -213,7 +222,8 @@ class World:
             p.match = m
         for p, other in ((first, second), (second, first)):
             flag = "1" if p is first_sends else "0"
-            p.deliver(b(f"#Play:{other.nick}:{length}:{m.number}:{flag}${text}|"))
+            if announce:
+                p.deliver(b(f"#Play:{other.nick}:{length}:{m.number}:{flag}${text}|"))
         for p in (first, second):
             if not isinstance(p, ComputerOpponent):
                 self.set_state(p, 1)
