@@ -6,7 +6,10 @@
 
 #include <QProcess>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <regex>
@@ -120,13 +123,23 @@ std::string SavedBoard(const std::string& position) {
   return out;
 }
 
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+// One harness client in its own process, with a folder of its own.
 class Harness {
  public:
-  Harness(ServerProcess& server, const std::string& nick, const QStringList& role) : server_(server), nick_(nick) {
+  Harness(ServerProcess& server, const std::string& nick, const QStringList& role) {
+    char pattern[] = "/tmp/dicebrook-harness-XXXXXX";
+    if (::mkdtemp(pattern)) dir_ = pattern;
     const char* programDir = std::getenv("DICEBROOK_PROGRAM_DIR");
     QStringList args{"--port", QString::number(server.Port()), "--nick", QString::fromStdString(nick), "--probe",
-                     QString::fromStdString(server.Path(nick + ".probe")), "--data-dir",
-                     QString::fromStdString(server.Path(nick + "-data")), "--max-seconds", "90"};
+                     QString::fromStdString((dir_ / "probe.txt").string()), "--data-dir",
+                     QString::fromStdString(dir_.string()), "--max-seconds", "90"};
     if (programDir) args << "--program-dir" << programDir;
     args << role;
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -137,6 +150,8 @@ class Harness {
       process_.kill();
       process_.waitForFinished(5000);
     }
+    std::error_code ignored;
+    if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
   }
   // The client's exit code once it has ended by itself; -1 otherwise.
   int Finish(int timeoutMs = 100000) {
@@ -144,13 +159,12 @@ class Harness {
     if (process_.state() != QProcess::NotRunning) return -1;
     return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
   }
-  std::vector<std::string> Probe() const { return Lines(server_.Read(nick_ + ".probe")); }
+  std::vector<std::string> Probe() const { return Lines(ReadFile(dir_ / "probe.txt")); }
   bool Saw(const std::string& prefix) const { return CountLines(Probe(), prefix) > 0; }
-  std::string MatchLog() const { return server_.Read(nick_ + "-data/DATA/Match.log"); }
+  std::string MatchLog() const { return ReadFile(dir_ / "DATA" / "Match.log"); }
 
  private:
-  ServerProcess& server_;
-  std::string nick_;
+  std::filesystem::path dir_;
   QProcess process_;
 };
 
@@ -290,6 +304,46 @@ TEST(RelayMatch, BadTextsOfTheOpponentBreakTheMatchOffOnce) {
       EXPECT_EQ(back[0], boards.back());
     }
     EXPECT_EQ(CountLines(probe, "game "), 0);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The connection is lost while the client waits; the wait ends and the loss
+// is told once.
+TEST(RelayMatch, LosingTheConnectionEndsEachWait) {
+  const std::string resumed = "@Replay:1PNPPRPTPRPPPLUPPPNNKPPPPRP\"!:1:893550978";
+  struct Case {
+    const char* wait;
+    QStringList serverArgs;
+    QStringList role;
+    std::string marker;  // what the client sent when it waits
+  };
+  const Case cases[] = {
+      {"the opponent's session", {"--no-answer", "GetS", "--bot", "Bot="}, {}, "@GetS:Bot"},
+      {"the opponent's game start", {"--bot", "Bot="}, {}, "#GetS:"},
+      {"the purge", {"--no-answer", "Purge", "--bot", "Bot=me:5:128:N:Y,9"}, {}, "@Purge:"},
+      {"the cube answer", {"--bot", QString::fromStdString("Bot=" + resumed)}, {"--double-first"}, ":double"},
+      {"the resignation's answer", {"--bot", "Bot=you:5:128:N:Y"}, {"--resign-first"}, ":#Resign:"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.wait);
+    auto server = std::make_unique<ServerProcess>();
+    ASSERT_TRUE(server->Start("practice_server.py", ModelArgs(*server, c.serverArgs), "game"));
+    Harness ann(*server, "Ann", QStringList{"--invite", "Bot:3"} + c.role);
+    const bool waiting = nettest::WaitUntil(
+        [&] { return server->Read("server.jsonl").find(c.marker) != std::string::npos; }, 20000);
+    ASSERT_TRUE(waiting);
+    nettest::RunLoopFor(300);
+    // The server goes away, and with it the connection.
+    server.reset();
+    EXPECT_EQ(ann.Finish(20000), 1);
+    const auto probe = ann.Probe();
+    EXPECT_EQ(CountLines(probe, "notice 4 <70>"), 1);
+    EXPECT_EQ(CountLines(probe, "closed"), 1);
+    EXPECT_EQ(CountLines(probe, "timeout"), 0);
   }
 }
 
