@@ -187,6 +187,7 @@ void TMainForm::InstallOperations() {
 void TMainForm::FormCreate() {
   StagesRun.push_back(1);
   ui->Frame1->hide();
+  ui->Frame2->setModel(ui->Frame1);  // the chat edit wears the banner frame's skin
   ui->LFImage1->hide();
   ui->LFImage1->setToolTip(platform::ShortHint(platform::Hint(ui->LFImage1)));
   ui->ImageBoard->clear();
@@ -457,6 +458,7 @@ void TMainForm::LoadBoardSkin() {
   if (!skin_) return;
   LayoutBoard();
   ui->ImageBoard->setPixmap(QPixmap::fromImage(skin_->Board));
+  ui->Frame1->setBitmap((*skin_)[kFrameSkin]);
   ui->SpeedButton25->setIcon(QPixmap::fromImage((*skin_)[kButtonFace1 + 5]));
   ui->SpeedButton30->setIcon(QPixmap::fromImage((*skin_)[kButtonFace1 + 6]));
   engine::Game.Board[engine::kTrayEntry1] = engine::CheckerEntry{0, engine::kZoneTray, 0, engine::kWhite};

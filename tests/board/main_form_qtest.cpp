@@ -369,6 +369,46 @@ TEST_F(StartUp, TheLobbyMessageIsDroppedWhileAModalDialogIsOpen) {
   EXPECT_EQ(Run(), 0);
 }
 
+// The banner frame wears the skin's frame sprite and the chat-edit frame
+// takes it as its model, also after a skin switch.
+TEST_F(StartUp, BoardFramesWearTheSkinsFrameSprite) {
+  Settings("Tester", 1, 1);
+  lobbyResult = 1;
+  struct Seen {
+    QImage sprite, chat;
+    const components::TCustomFrame* model = nullptr;
+    const components::TCustomFrame* banner = nullptr;
+  };
+  Seen first, second;
+  auto look = [](Seen& seen) {
+    board::TMainForm* form = board::MainForm;
+    seen.sprite = (*form->Skin())[board::kFrameSkin];
+    seen.model = form->ui->Frame2->Model();
+    seen.banner = form->ui->Frame1;
+    form->ui->Frame2->show();
+    seen.chat = form->ui->Frame2->grab().toImage();
+  };
+  QTimer::singleShot(300, [&] {
+    look(first);
+    board::MainForm->SwitchSkin(3);
+    look(second);
+    QCoreApplication::exit(0);
+  });
+  EXPECT_EQ(Run(), 0);
+  for (const Seen* seen : {&first, &second}) {
+    ASSERT_EQ(seen->sprite.size(), QSize(39, 39));
+    EXPECT_EQ(seen->model, seen->banner);
+    ASSERT_FALSE(seen->chat.isNull());
+    const int w = seen->chat.width(), h = seen->chat.height();
+    // Corners as cut from the sprite, the top edge tiled from x = 10.
+    EXPECT_EQ(seen->chat.pixel(0, 0), seen->sprite.pixel(0, 0));
+    EXPECT_EQ(seen->chat.pixel(w - 1, h - 1), seen->sprite.pixel(38, 38));
+    EXPECT_EQ(seen->chat.pixel(w - 1, 0), seen->sprite.pixel(38, 0));
+    EXPECT_EQ(seen->chat.pixel(10 + 19 + 3, 2), seen->sprite.pixel(10 + 3, 2));
+  }
+  EXPECT_NE(first.sprite, second.sprite);
+}
+
 // The board window after start-up, on every generated skin: the whole
 // client area fits under the menu bar, and the board's bottom row is the
 // skin's own picture.
