@@ -14,6 +14,7 @@
 #include "engine/Folders.h"
 #include "engine/Operations.h"
 #include "engine/PlayerFiles.h"
+#include "lobby/Browser.h"
 #include "net/ConnectDlg.h"
 #include "net/FirstConnection.h"
 #include "net/PhotoDownload.h"
@@ -63,6 +64,7 @@ void InstallParts() {
     net::ConnectDlg = new net::TConnectDlg(board);
   };
   engine::Ops.ReloadDefaultProfile = [] { engine::ReloadDefaultProfile(); };
+  lobby::InstallBrowser();
   engine::Ops.ProtectSecret = [](std::string_view clear) { return platform::ProtectSecret(clear); };
   engine::Ops.UnprotectSecret = [](std::string_view stored) { return platform::UnprotectSecret(stored); };
 }
