@@ -14,6 +14,7 @@
 #include "engine/PlayerFiles.h"
 #include "engine/Settings.h"
 #include "engine/ShowMessage.h"
+#include "lobby/Browser.h"
 #include "lobby/Welcome.h"
 #include "lobby/base/Players.h"
 #include "net/ConnectDlg.h"
@@ -54,6 +55,7 @@ void InstallProgramOperations() {
   net::InstallNetworkClient();
 
   lobby::InstallFirstConnectionScreens();
+  lobby::InstallBrowser();
   board::Parts.RunFirstConnection = [] { net::RunFirstConnection(true); };
   board::Parts.ProcessServerQueue = [] { net::ProcessServerQueue(); };
   board::Parts.LoadBearOffTable = [] {
