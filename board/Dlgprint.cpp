@@ -314,6 +314,7 @@ void TMainForm::ExporterenTXT1Click() { ExportGameTextAs(this); }
 
 void OpenPrintDialog(TMainForm& owner) {
   TBkPrintDlg dialog(&owner);
+  dialog.SetModalToOwner();
   owner.PlaceDialog(&dialog);
   dialog.exec();
   dialog.SaveSettings();

@@ -29,6 +29,7 @@
 #include "board/GamePage.h"
 #include "board/MainForm.h"
 #include "board/support/TestFolders.h"
+#include "components/Translate.h"
 #include "engine/GameRecord.h"
 #include "engine/GameState.h"
 #include "engine/Messages.h"
@@ -79,6 +80,7 @@ class PrintTest : public testing::Test {
     engine::Settings::Display::Inverse = false;
     board::AskSaveFileName = saveAsk_;
     board::MakePrinter = makePrinter_;
+    board::AskFont = askFont_;
   }
   // A 600 x 480 diagram of `pos`: W = 600, H = 480, so a checker is 32 x 32.
   static QImage Diagram(const board::DiagramPosition& pos, const board::DiagramStyle& style = {}) {
@@ -95,6 +97,7 @@ class PrintTest : public testing::Test {
   }
   decltype(board::AskSaveFileName) saveAsk_ = board::AskSaveFileName;
   decltype(board::MakePrinter) makePrinter_ = board::MakePrinter;
+  decltype(board::AskFont) askFont_ = board::AskFont;
 };
 
 // ---------------------------------------------------------------------------
@@ -186,6 +189,16 @@ TEST_F(PrintTest, DiceCupCubeAndDoubletCount) {
     EXPECT_EQ(BlackIn(image, QRect(2, 228, 5, 5)) > 0, cup) << c.name;
     if (c.count) image.save(Shot("diagram-dice-x3.png"));
   }
+  // Reversed, side 1's dice are at the right edge.
+  board::DiagramPosition rolled;
+  rolled.GamePhase = engine::kPhaseMoving;
+  rolled.Dice = {6, 2};
+  board::DiagramStyle mirrored;
+  mirrored.Mirrored = true;
+  const QImage reversed = Diagram(rolled, mirrored);
+  EXPECT_TRUE(IsBlack(reversed.pixel(599, 225)));
+  EXPECT_TRUE(IsBlack(reversed.pixel(552, 225)));
+  EXPECT_TRUE(IsWhite(reversed.pixel(0, 225)));
   // The cube: a centred one or one at 1 is not drawn; owner 2's sits on top.
   struct CubeCase {
     int value, owner;
@@ -498,6 +511,22 @@ TEST_F(PrintTest, PreviewFollowsZoomOrientationAndTheBoxes) {
   EXPECT_EQ(board::PrintBoardSize, 95);
   dialog.grab().save(Shot("print-dialog-landscape.png"));
 
+  // The font button takes only the chosen name, for the sample and the page.
+  board::AskFont = [](QWidget*, const QFont& start) -> std::optional<QFont> {
+    EXPECT_EQ(start.family(), "DejaVu Sans");
+    return QFont("DejaVu Serif", 30);
+  };
+  dialog.ui->TabSet1->setCurrentIndex(1);
+  QTest::mouseClick(dialog.ui->Button4, Qt::LeftButton);
+  EXPECT_EQ(dialog.ui->Panel1->font().family(), "DejaVu Serif");
+  EXPECT_NE(dialog.ui->Panel1->font().pointSize(), 30);
+  EXPECT_EQ(dialog.ui->PaintBox1->font().family(), "DejaVu Serif");
+  dialog.SaveSettings();
+  EXPECT_EQ(engine::Settings::Print::Font, "DejaVu Serif");
+  EXPECT_EQ(engine::Settings::Print::Orient, 2);
+  EXPECT_TRUE(engine::Settings::Print::Gray);
+  EXPECT_EQ(engine::Settings::Print::Size, 95);
+
   // The export panel and its button's caption.
   QTest::mouseClick(dialog.ui->Button6, Qt::LeftButton);
   EXPECT_TRUE(dialog.ui->Panel3->isVisible());
@@ -689,8 +718,10 @@ TEST_F(PrintTest, TextExportEqualsTheGameTextWithTheDialogsCharacters) {
   EXPECT_EQ(engine::Settings::Print::PionB, "w");
   EXPECT_EQ(engine::Settings::Print::PionN, "b");
   dialog.ui->Edit1->clear();
+  dialog.ui->SpinEdit2->setValue(800);
   dialog.SaveSettings();
   EXPECT_EQ(engine::Settings::Print::PionB, "X");
+  EXPECT_EQ(engine::Settings::Print::ExpL, 320);
 }
 
 TEST_F(PrintTest, TheBoardWindowsCommandsOpenTheDialogAndExportTheText) {
@@ -719,6 +750,31 @@ TEST_F(PrintTest, TheBoardWindowsCommandsOpenTheDialogAndExportTheText) {
   EXPECT_EQ(answer.asked.ProposedName, "_x_y_z.TXT");
   EXPECT_EQ(answer.asked.DefaultSuffix, "TXT");
   EXPECT_EQ(boardtest::ReadFile(answer.file->toStdString()), engine::GameText(true, 'X', 'O'));
+}
+
+TEST_F(PrintTest, EnglishAndSpanishTextsComeFromTheArchives) {
+  board::MakePrinter = [] { return std::unique_ptr<QPrinter>(); };
+  const std::string archive = components::ArchivePath;
+  struct Case {
+    int language;
+    const char* archive;
+    const char* print;
+    const char* tab;
+  } cases[] = {{engine::kLanguageEnglish, "US.DAT", "&Print", "Printer"},
+               {engine::kLanguageSpanish, "SP.DAT", "&Imprimir", "Impresora"}};
+  for (const Case& c : cases) {
+    engine::Settings::Display::Langage = c.language;
+    components::ArchivePath = (boardtest::ProgramDataDir() / c.archive).string();
+    board::TBkPrintDlg dialog;
+    EXPECT_EQ(dialog.ui->Button1->text(), QString::fromUtf8(c.print));
+    EXPECT_EQ(dialog.ui->TabSet1->tabText(1), QString::fromUtf8(c.tab));
+    if (c.language == engine::kLanguageEnglish) {
+      dialog.show();
+      dialog.grab().save(Shot("print-dialog-en.png"));
+    }
+  }
+  engine::Settings::Display::Langage = engine::kLanguageFrench;
+  components::ArchivePath = archive;
 }
 
 TEST(SafeFileName, ReducesOutsideNamesToASafeStem) {
