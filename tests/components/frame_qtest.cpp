@@ -13,6 +13,7 @@
 #include "components/Frame.h"
 #include "components/support/FixtureDlg.h"
 #include "components/support/Pixels.h"
+#include "ui_ControlsFixture.h"
 
 namespace {
 
@@ -518,6 +519,30 @@ TEST(FrameMouse, DragsResizeOrMoveAsAllowed) {
   EXPECT_EQ(cursorAt({60, 30}), Qt::DragMoveCursor);
   drag({60, 30}, {-20, 15});
   EXPECT_EQ(frame->geometry(), QRect(30, 55, 150, 60));
+}
+
+// Both controls as a stored layout sets them.
+TEST(FrameLayout, PropertiesFromTheDesignedForm) {
+  QWidget form;
+  Ui::TControlsFixture ui;
+  ui.setupUi(&form);
+  form.show();
+  TFrame& f = *ui.Frame3;
+  EXPECT_EQ(f.FrameMargins(), components::TMargins(8, 8, 8, 8));
+  EXPECT_EQ(f.ClientMargins(), components::TMargins(4, 5, 6, 7));
+  EXPECT_TRUE(f.Stretched());
+  EXPECT_TRUE(f.Outline());
+  EXPECT_EQ(f.Caption(), "Joueurs");
+  EXPECT_EQ(f.Alignment(), TCustomFrame::taLeftJustify);
+  EXPECT_EQ(f.VAlignment(), TCustomFrame::vaTop);
+  EXPECT_EQ(f.BevelInner(), TCustomFrame::bvLowered);
+  EXPECT_EQ(f.AllowResize(), TCustomFrame::szRight | TCustomFrame::szBottom);
+  EXPECT_EQ(f.Color(), QColor(10, 20, 30));
+  EXPECT_EQ(ui.LListBox1->geometry(), QRect(4, 5, 190, 148));  // inside the client margins
+  EXPECT_EQ(ui.Pub1->StaticText(), "12 joueurs");
+  EXPECT_EQ(ui.Pub1->TextColor(), QColor(255, 0, 0));
+  EXPECT_EQ(ui.Pub1->PointColor(), QColor(128, 0, 0));
+  EXPECT_TRUE(ui.Pub1->Scrolling());
 }
 
 // Every mode side by side, for the eye.
