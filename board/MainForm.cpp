@@ -18,6 +18,7 @@
 #include "board/Artwork.h"
 #include "board/BoardView.h"
 #include "board/CubeDialogs.h"
+#include "board/GameDialogs.h"
 #include "board/LumoAbout.h"
 #include "board/MesDlg2.h"
 #include "board/PaintBox.h"
@@ -323,6 +324,7 @@ void TMainForm::CreateDialogsStage() {
   engine::NewGame();
   MesDLg2 = new TMesDLg2(this);
   InstallCubeDialogs(this, [this](QWidget* dialog) { PlaceDialog(dialog); });
+  InstallGameDialogs(this, [this](QWidget* dialog) { PlaceDialog(dialog); });
   QGuiApplication::restoreOverrideCursor();
   PurgeMouseClicks();
   Parts.CreateDialogs(this);
