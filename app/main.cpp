@@ -10,10 +10,15 @@
 #include "board/DataFolder.h"
 #include "board/MainForm.h"
 #include "board/StartUpParts.h"
+#include "board/Vainqeur.h"
 #include "computer/BearOff.h"
 #include "engine/Folders.h"
 #include "engine/Operations.h"
+#include "engine/MatchSetup.h"
 #include "engine/PlayerFiles.h"
+#include "lobby/base/Players.h"
+#include "net/Commands.h"
+#include "net/Connection.h"
 #include "net/ConnectDlg.h"
 #include "net/FirstConnection.h"
 #include "net/PhotoDownload.h"
@@ -65,6 +70,21 @@ void InstallParts() {
   engine::Ops.ReloadDefaultProfile = [] { engine::ReloadDefaultProfile(); };
   engine::Ops.ProtectSecret = [](std::string_view clear) { return platform::ProtectSecret(clear); };
   engine::Ops.UnprotectSecret = [](std::string_view stored) { return platform::UnprotectSecret(stored); };
+  // The result dialog's score report, rematch request and match-log line.
+  board::Results.SendEndGame = net::SendEndGame;
+  board::Results.SendRaw = [](const std::string& text) { net::SendRaw(text); };
+  board::Results.OpponentSessionId = [] { return net::OpponentSessionId; };
+  board::Results.MatchLogContext = [] {
+    engine::MatchLogContext context;
+    context.LoginName = net::LoginName;
+    context.SubstituteName = engine::SubstituteName;
+    context.FindPlayer = [](std::string_view name) -> std::optional<engine::MatchLogPlayer> {
+      const auto player = lobby::FindPlayer(name);
+      if (!player) return std::nullopt;
+      return engine::MatchLogPlayer{player->Elo, player->Experience};
+    };
+    return context;
+  };
 }
 
 }  // namespace
