@@ -16,6 +16,7 @@
 #include <filesystem>
 
 #include "board/Artwork.h"
+#include "board/BoardCommands.h"
 #include "board/BoardView.h"
 #include "board/CubeDialogs.h"
 #include "board/GameDialogs.h"
@@ -118,6 +119,7 @@ TMainForm::TMainForm(QStringList arguments, DataFolderQuestion askDataFolder)
   if (QScreen* screen = QGuiApplication::primaryScreen())
     connect(screen, &QScreen::geometryChanged, this, [this] { platform::PostPrivateMessage(this, platform::WM_RELAYOUT); });
   InstallOperations();
+  ConnectDialogCommands(*this);
   FormCreate();
 }
 
