@@ -6,6 +6,7 @@
 
 #include "board/Dlgopt.h"
 #include "board/MainForm.h"
+#include "engine/Operations.h"
 #include "ui_Main.h"
 
 namespace board {
@@ -67,6 +68,7 @@ void ConnectDialogCommands(TMainForm& form) {
   OnCommand(form, "Son1", [options] { options(1, true); });
   OnCommand(form, "AidesdeJeu1", [options] { options(2, true); });
   OnCommand(form, "SpeedButton13", [options] { options(0, false); });
+  OnCommand(form, "Evaluation1", [] { engine::Ops.ShowEvaluation(); });
 }
 
 }  // namespace board

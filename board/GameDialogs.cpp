@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include "board/Dlgcons.h"
 #include "board/Vainqeur.h"
 #include "engine/Operations.h"
 
@@ -10,6 +11,7 @@ namespace board {
 void InstallGameDialogs(QWidget* board, PlaceDialogFn place) {
   QPointer<QWidget> owner(board);
   engine::Ops.ShowGameResult = [owner, place] { return ShowGameResult(owner, place); };
+  engine::Ops.ShowEvaluation = [owner, place] { Evaluation1Click(owner, place); };
 }
 
 }  // namespace board
