@@ -14,6 +14,7 @@
 #include "engine/Folders.h"
 #include "engine/Operations.h"
 #include "engine/PlayerFiles.h"
+#include "lobby/Install.h"
 #include "net/ConnectDlg.h"
 #include "net/FirstConnection.h"
 #include "net/PhotoDownload.h"
@@ -61,6 +62,7 @@ void InstallParts() {
     net::BindServerSocket(*new net::TSockets(board));
     net::BindPhotoSocket(*new net::TSockets(board));
     net::ConnectDlg = new net::TConnectDlg(board);
+    lobby::CreateLobby(board, QApplication::arguments());
   };
   engine::Ops.ReloadDefaultProfile = [] { engine::ReloadDefaultProfile(); };
   engine::Ops.ProtectSecret = [](std::string_view clear) { return platform::ProtectSecret(clear); };
