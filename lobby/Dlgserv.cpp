@@ -23,6 +23,7 @@
 #include "engine/Settings.h"
 #include "lobby/Actions.h"
 #include "lobby/Countries.h"
+#include "lobby/Dlginv.h"
 #include "lobby/Icons.h"
 #include "lobby/LobbyOps.h"
 #include "lobby/base/ActionNames.h"
@@ -132,6 +133,11 @@ TServDlg::TServDlg(QWidget* owner, QStringList arguments)
 
   connect(ui->Button1, &QPushButton::clicked, this, &TServDlg::Button1Click);
   connect(ui->Button2, &QPushButton::clicked, this, &TServDlg::Button2Click);
+  connect(ui->Button24, &QPushButton::clicked, this, &TServDlg::Button24Click);
+  connect(ui->LListBox1, &QListWidget::itemDoubleClicked, this, [this] { Button24Click(); });
+  connect(PopupMenu1->findChild<QAction*>("Inviter1"), &QAction::triggered, this, &TServDlg::Button24Click);
+  connect(Timer1, &QTimer::timeout, this, [this] { PollInvitations(this); });
+  Timer1->start();
   connect(ui->Button7, &QPushButton::clicked, this, &TServDlg::Button7Click);
   connect(ui->Button11, &QPushButton::clicked, this, &TServDlg::Button11Click);
   connect(ui->Button5, &QPushButton::clicked, this, &TServDlg::Apperu1Click);
@@ -675,6 +681,11 @@ void TServDlg::Cartedevisite(int tag) {
     }
     default: break;
   }
+}
+
+void TServDlg::Button24Click() {
+  if (!ui->Button24->isEnabled() && ResumeLine.empty()) return;
+  ComposeInvitation(this, SelectedPlayer());
 }
 
 void TServDlg::CheckBox5Click() {

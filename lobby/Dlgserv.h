@@ -64,6 +64,7 @@ class TServDlg : public platform::Dialog {
   void Cartedevisite1Click();     // sender()'s Tag
   void Cartedevisite(int tag);
   void CheckBox5Click();
+  void Button24Click();  // invite
 
   void ListBox1DrawItem(components::TLListBox_* box, int index, const QRect& rect, unsigned state);
   // Also draws the chat window's match lists under their own header widths.

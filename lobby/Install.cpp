@@ -10,6 +10,7 @@
 #include "engine/Operations.h"
 #include "engine/PlayerFiles.h"
 #include "engine/Settings.h"
+#include "lobby/Dlginv.h"
 #include "lobby/Dlgserv.h"
 #include "lobby/LobbyOps.h"
 #include "lobby/base/Hooks.h"
@@ -133,6 +134,8 @@ void InstallLobby(TServDlg* lobby) {
   net::FirstConnectionUi.FocusPasswordField = [&ui] { ui.Edit2->setFocus(); };
   net::FirstConnectionUi.SetAskPasswordBox = [&ui](bool on) { ui.CheckBox4->setChecked(on); };
 
+  InstallInvitationHooks();
+
   // The board window's life cycle.
   board::Parts.RunLobby = RunLobbyCycle;
   board::Parts.TickerStep = NewsTickerStep;
@@ -177,9 +180,7 @@ int RunLobbyCycle(QWidget* board) {
   else ui.ComboBox1->setCurrentIndex(0);
   net::ResetGameQueue();
   (void)board;
-  lobby->Timer1->start();
   const int result = lobby->RunModal();
-  lobby->Timer1->stop();
   if (lobby->OnLobbyPage()) {
     engine::Settings::Display::Xserv = lobby->x();
     engine::Settings::Display::Yserv = lobby->y();

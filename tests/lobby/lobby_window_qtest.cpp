@@ -19,6 +19,7 @@
 #include "lobby/Dlgserv.h"
 #include "lobby/Install.h"
 #include "lobby/support/LobbyFixture.h"
+#include "lobby/support/Screenshots.h"
 #include "net/Connection.h"
 #include "net/Login.h"
 #include "net/Outgoing.h"
@@ -63,12 +64,6 @@ int ColourPixels(const QImage& image, int top, int height, int right, QColor col
   for (int y = top; y < top + height && y < image.height(); ++y)
     for (int x = 0; x < right && x < image.width(); ++x) n += image.pixelColor(x, y) == colour;
   return n;
-}
-
-QString Shot(const QString& name) {
-  const QString folder = QDir(QString::fromLocal8Bit(std::getenv("DICEBROOK_PROGRAM_DIR"))).filePath("../screenshots");
-  QDir().mkpath(folder);
-  return QDir(folder).filePath(name);
 }
 
 class LobbyWindowTest : public testing_support::LobbyTest {
@@ -145,7 +140,7 @@ TEST_F(LobbyWindowTest, TheConnectionPageIsSmallAndSitsWhereTheLobbyWas) {
   EXPECT_FALSE(ui->panel2->isVisible());
   EXPECT_FALSE(ui->ComboBox1->isVisible());  // the developer switch shows it
   const QImage shot = lobby->grab().toImage();
-  shot.save(Shot("lobby_connection_fr.png"));
+  shot.save(testing_support::ScreenshotPath("lobby_connection_fr.png"));
   ASSERT_EQ(shot.size(), QSize(321, 193));
   EXPECT_EQ(shot.pixelColor(3, 3), QColor(Qt::white));  // Shape1 behind the fields
   EXPECT_EQ(shot.pixelColor(318, 140), QColor(Qt::white));
@@ -184,7 +179,7 @@ TEST_F(LobbyWindowTest, TheLobbyIsWideWithItsStripsOnAWideScreenAndNarrowWithout
   net::QueueOps.RefreshLobbyControls();  // the counters after a batch
   EXPECT_EQ(ui->Pub1->text(), "8 joueurs, 2 matchs");
   QImage wide = lobby->grab().toImage();
-  wide.save(Shot("lobby_wide_fr.png"));
+  wide.save(testing_support::ScreenshotPath("lobby_wide_fr.png"));
   ASSERT_EQ(wide.size(), QSize(695, 535));
   EXPECT_EQ(wide.pixelColor(2, 2), QColor(Qt::black));      // the counter strip
   EXPECT_EQ(wide.pixelColor(2, 533), QColor(Qt::black));    // the news strip
@@ -198,7 +193,7 @@ TEST_F(LobbyWindowTest, TheLobbyIsWideWithItsStripsOnAWideScreenAndNarrowWithout
   EXPECT_FALSE(ui->Panel7->isVisible());
   EXPECT_FALSE(ui->Panel1->isVisible());
   const QImage narrow = lobby->grab().toImage();
-  narrow.save(Shot("lobby_narrow_fr.png"));
+  narrow.save(testing_support::ScreenshotPath("lobby_narrow_fr.png"));
   ASSERT_EQ(narrow.size(), QSize(640, 480));
   EXPECT_NE(narrow.pixelColor(2, 2), QColor(Qt::black));
 }
@@ -213,7 +208,7 @@ TEST_F(LobbyWindowTest, PlayerRowsTakeTheColourOfTheirState) {
   ASSERT_EQ(Rows(ui->LListBox1),
             (std::vector<std::string>{"Ann", "bob", "Cy", "Dee", "Eve", "Fox", "Me", "Quillmarble"}));
   const QImage shot = ui->LListBox1->viewport()->grab().toImage();
-  shot.save(Shot("lobby_players_fr.png"));
+  shot.save(testing_support::ScreenshotPath("lobby_players_fr.png"));
   ASSERT_EQ(ui->LListBox1->ItemHeight(), 14);
   ASSERT_EQ(ui->LListBox1->currentRow(), 0);  // the first selection
   EXPECT_EQ(ColourPixels(shot, 0, 14, 86, platform::ToQColor(kFree)), 0);
@@ -244,7 +239,7 @@ TEST_F(LobbyWindowTest, MatchRowsShowBothPlayersTheScoreAndTheLength) {
   lobby->show();
   ASSERT_EQ(ui->LListBox2->count(), 2);
   const QImage shot = ui->LListBox2->viewport()->grab().toImage();
-  shot.save(Shot("lobby_matches_fr.png"));
+  shot.save(testing_support::ScreenshotPath("lobby_matches_fr.png"));
   ASSERT_EQ(ui->LListBox2->ItemHeight(), 13);
   EXPECT_GT(ColourPixels(shot, 0, 13, 14, QColor(255, 204, 0)), 0);  // member mark of player 1
   EXPECT_EQ(ColourPixels(shot, 13, 13, 14, QColor(255, 204, 0)), 0);
