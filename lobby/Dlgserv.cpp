@@ -24,12 +24,14 @@
 #include "lobby/Actions.h"
 #include "lobby/Countries.h"
 #include "lobby/Dlginv.h"
+#include "lobby/Dlgrmatc.h"
 #include "lobby/Icons.h"
 #include "lobby/LobbyOps.h"
 #include "lobby/base/ActionNames.h"
 #include "lobby/base/Preferences.h"
 #include "lobby/base/Sorts.h"
 #include "lobby/base/Text.h"
+#include "lobby/base/Unfinished.h"
 #include "net/Connection.h"
 #include "net/ConnectDlg.h"
 #include "net/Login.h"
@@ -138,6 +140,7 @@ TServDlg::TServDlg(QWidget* owner, QStringList arguments)
   connect(PopupMenu1->findChild<QAction*>("Inviter1"), &QAction::triggered, this, &TServDlg::Button24Click);
   connect(Timer1, &QTimer::timeout, this, [this] { PollInvitations(this); });
   Timer1->start();
+  connect(ui->Button25, &QPushButton::clicked, this, [this] { ShowUnfinishedMatches(this, SelectedPlayer()); });
   connect(ui->Button7, &QPushButton::clicked, this, &TServDlg::Button7Click);
   connect(ui->Button11, &QPushButton::clicked, this, &TServDlg::Button11Click);
   connect(ui->Button5, &QPushButton::clicked, this, &TServDlg::Apperu1Click);
@@ -571,7 +574,7 @@ void TServDlg::ListBox3DrawItem(components::TLListBox_* box, const std::vector<i
   x += width(1);
   const std::size_t open = after.find('['), close = after.find(']');
   if (open != std::string::npos && close != std::string::npos && close > open) {
-    DrawClipped(p, x, rect, x + width(2), Cut(MatchLengthText(after.substr(open + 1, close - open - 1), true), 40));
+    DrawClipped(p, x, rect, x + width(2), Cut(LengthColumnText(after.substr(open + 1, close - open - 1), true), 40));
     if (widths.size() > 3) DrawClipped(p, x + width(2), rect, rect.right() + 1, Cut(after.substr(close + 1), 10));
   }
 }
@@ -646,6 +649,9 @@ void TServDlg::Cartedevisite(int tag) {
     case kFromPlayers: line = SelectedPlayer(); break;
     case kFromMatchFirst:
     case kFromMatchSecond: line = SelectedMatch(); break;
+    case kFromNameField:
+      line = RMatchDlg ? UnfinishedOpponentOf(RMatchDlg->SelectedLine(), true) : Others.SelectedLineOf(source);
+      break;
     default: line = Others.SelectedLineOf(source); break;
   }
   const std::string name = NameForAction(source, line);

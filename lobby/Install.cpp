@@ -11,6 +11,7 @@
 #include "engine/PlayerFiles.h"
 #include "engine/Settings.h"
 #include "lobby/Dlginv.h"
+#include "lobby/Dlgrmatc.h"
 #include "lobby/Dlgserv.h"
 #include "lobby/LobbyOps.h"
 #include "lobby/base/Hooks.h"
@@ -135,6 +136,7 @@ void InstallLobby(TServDlg* lobby) {
   net::FirstConnectionUi.SetAskPasswordBox = [&ui](bool on) { ui.CheckBox4->setChecked(on); };
 
   InstallInvitationHooks();
+  InstallUnfinishedHooks();
 
   // The board window's life cycle.
   board::Parts.RunLobby = RunLobbyCycle;

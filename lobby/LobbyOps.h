@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace lobby {
@@ -24,6 +25,13 @@ struct LobbyWindowOps {
   // The Elo calculator filled as ShowEloCalculator does, shown modally.
   std::function<void(int experience, int length, double rating)> ShowEloCalculator = [](int, int, double) {};
   std::function<void()> ShowChat = [] {};
+  // The message dialog for a player, its name field fixed: the text, or
+  // nothing when it was not sent.
+  std::function<std::optional<std::string>(const std::string& name)> AskMessageText = [](const std::string&) {
+    return std::optional<std::string>();
+  };
+  // The chat window's private messages.
+  std::function<void(const std::string& line)> AddPrivateChatLine = [](const std::string&) {};
   std::function<void()> ShowPreferences = [] {};
   std::function<void()> ShowAbout = [] {};
   std::function<void(const std::string& caption)> SetChatCaption = [](const std::string&) {};

@@ -169,7 +169,7 @@ int UnratedLength(int code) {
   return code > kUnratedBase && code <= kUnratedCodeMax ? code - kUnratedBase : 0;
 }
 
-std::string MatchLengthText(std::string_view code, bool pointsUnit) {
+std::string LengthColumnText(std::string_view code, bool pointsUnit) {
   std::string_view text = Trim(code);
   if (!text.empty() && text.front() == '-') text.remove_prefix(1);
   const std::string points = pointsUnit ? " " + TrimCopy(MessageText(224)) : std::string();

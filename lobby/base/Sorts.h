@@ -49,7 +49,7 @@ bool InvitationRatingCheck(double a, double b, double c, double d, const std::ar
 // unlimited, 10000 HyperGammon, 10001 NackGammon, 20000 + n an unrated
 // n-point match, any other the code itself. `pointsUnit`: the live-match
 // list's form, with the points unit after the numbers.
-std::string MatchLengthText(std::string_view code, bool pointsUnit);
+std::string LengthColumnText(std::string_view code, bool pointsUnit);
 // The unrated length n of a code 20000 + n, 0 for any other code.
 int UnratedLength(int code);
 

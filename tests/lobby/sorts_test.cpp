@@ -148,5 +148,5 @@ TEST_F(SortsTest, LengthCodesAsTheListsShowThem) {
       {"20005", true, "5 m224 m338"}, {"20005", false, "5 m338"},    {"-5", true, "5 m224"},
       {" 7 ", false, "7"},           {"abc", true, "abc m224"},     {"20000", false, "20000"},
   };
-  for (const Case& c : cases) EXPECT_EQ(MatchLengthText(c.code, c.points), c.text) << c.code;
+  for (const Case& c : cases) EXPECT_EQ(LengthColumnText(c.code, c.points), c.text) << c.code;
 }
