@@ -14,6 +14,7 @@
 #include "lobby/Dlginv.h"
 #include "lobby/Dlgserv.h"
 #include "lobby/LobbyOps.h"
+#include "lobby/RowDrawing.h"
 #include "lobby/base/Preferences.h"
 #include "lobby/base/Sorts.h"
 #include "lobby/base/Text.h"
@@ -38,14 +39,6 @@ std::string B(const QString& text) { return platform::FromQString(text); }
 std::string Cut(std::string text, std::size_t max) {
   if (text.size() > max) text.resize(max);
   return text;
-}
-
-void DrawIn(QPainter& p, int x, int right, const QRect& row, const std::string& text) {
-  if (right <= x) return;
-  p.save();
-  p.setClipRect(QRect(x, row.top(), right - x, row.height()), Qt::IntersectClip);
-  p.drawText(QRect(x + 2, row.top(), 2000, row.height()), Qt::AlignVCenter | Qt::TextSingleLine, Q(text));
-  p.restore();
 }
 
 }  // namespace
@@ -154,18 +147,12 @@ void TRMatchDlg::RedrawPlayerRows(const std::string& name) {
 }
 
 void TRMatchDlg::ListBox3DrawItem(components::TLListBox_* box, int index, const QRect& rect, unsigned state) {
-  QPainter& p = *box->Canvas().painter;
-  const bool selected = state & components::odSelected;
-  p.fillRect(rect, platform::ToQColor(box->Canvas().brushColor));
-  const QListWidgetItem* item = box->item(index);
-  if (!item) return;
-  const std::string line = B(item->text());
-  const QColor own = platform::ToQColor(box->Canvas().fontColor);
-  if (line == PendingListText) {
-    p.setPen(selected ? own : QColor(128, 128, 128));
-    DrawIn(p, rect.left(), rect.right() + 1, rect, line);
-    return;
-  }
+  const ListRow row = BeginListRow(box, index, rect, state);
+  if (row.done) return;
+  QPainter& p = *row.painter;
+  const std::string& line = row.line;
+  const bool selected = row.selected;
+  const QColor own = row.own;
   const int code = PresenceCode(line, true);
   const QColor colour = code == kOpponentAbsent ? QColor(128, 128, 128)
                         : code == kOpponentBusy ? QColor(255, 0, 0)
@@ -182,19 +169,19 @@ void TRMatchDlg::ListBox3DrawItem(components::TLListBox_* box, int index, const 
       tournament = TrimCopy(full.substr(percent + 1));
   }
   int x = rect.left();
-  DrawIn(p, x, x + header.GetSectionWidth(0), rect, Cut(opponentPart, 40));
+  DrawClipped(p, x + 2, rect, x + header.GetSectionWidth(0), Cut(opponentPart, 40));
   x += header.GetSectionWidth(0);
-  DrawIn(p, x, x + header.GetSectionWidth(1), rect, Cut(MessageText(code == kResumableAbsent ? 313 : 112 + code), 40));
+  DrawClipped(p, x + 2, rect, x + header.GetSectionWidth(1), Cut(MessageText(code == kResumableAbsent ? 313 : 112 + code), 40));
   x += header.GetSectionWidth(1);
   const std::size_t gt = line.find('>'), open = line.find('['), close = line.find(']');
   std::string score = gt == std::string::npos ? std::string() : line.substr(gt + 1, open == std::string::npos ? std::string::npos : open - gt - 1);
   if (Prefs.Language != kLanguageFrench) FormatMatchPair(score);
-  DrawIn(p, x, x + header.GetSectionWidth(2), rect, Cut(TrimCopy(score), 40));
+  DrawClipped(p, x + 2, rect, x + header.GetSectionWidth(2), Cut(TrimCopy(score), 40));
   x += header.GetSectionWidth(2);
   if (open != std::string::npos && close != std::string::npos && close > open)
-    DrawIn(p, x, x + header.GetSectionWidth(3), rect, Cut(LengthColumnText(line.substr(open + 1, close - open - 1), false), 40));
+    DrawClipped(p, x + 2, rect, x + header.GetSectionWidth(3), Cut(LengthColumnText(line.substr(open + 1, close - open - 1), false), 40));
   x += header.GetSectionWidth(3);
-  DrawIn(p, x, rect.right() + 1, rect, Cut(tournament, 40));
+  DrawClipped(p, x + 2, rect, rect.right() + 1, Cut(tournament, 40));
 }
 
 void TRMatchDlg::CheckBox1Click() { LoadLines(); }

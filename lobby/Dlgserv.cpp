@@ -27,6 +27,7 @@
 #include "lobby/Dlgrmatc.h"
 #include "lobby/Icons.h"
 #include "lobby/LobbyOps.h"
+#include "lobby/RowDrawing.h"
 #include "lobby/base/ActionNames.h"
 #include "lobby/base/Preferences.h"
 #include "lobby/base/Sorts.h"
@@ -70,15 +71,6 @@ QColor Grey() { return QColor(128, 128, 128); }
 std::string Cut(std::string text, std::size_t max) {
   if (text.size() > max) text.resize(max);
   return text;
-}
-
-// Text clipped to the row from its left edge.
-void DrawClipped(QPainter& p, int x, const QRect& row, int right, const std::string& text) {
-  if (right <= x) return;
-  p.save();
-  p.setClipRect(QRect(x, row.top(), right - x, row.height()), Qt::IntersectClip);
-  p.drawText(QRect(x, row.top(), 2000, row.height()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, Q(text));
-  p.restore();
 }
 
 }  // namespace
@@ -469,17 +461,13 @@ void TServDlg::Timer2Timer() {
 }
 
 void TServDlg::ListBox1DrawItem(components::TLListBox_* box, int index, const QRect& rect, unsigned state) {
-  QPainter& p = *box->Canvas().painter;
-  const bool selected = state & components::odSelected;
-  p.fillRect(rect, platform::ToQColor(box->Canvas().brushColor));
-  if (index < 0 || static_cast<std::size_t>(index) >= visiblePlayers_.size()) return;
+  const ListRow row = BeginListRow(box, index, rect, state);
+  if (row.done || static_cast<std::size_t>(index) >= visiblePlayers_.size()) return;
+  QPainter& p = *row.painter;
+  const bool selected = row.selected;
+  const QColor highlight = row.own;
   const PlayerLine& line = visiblePlayers_[static_cast<std::size_t>(index)];
-  const QColor highlight = platform::ToQColor(box->Canvas().fontColor);
-  if (line.Text == PendingListText || !line.Record) {
-    p.setPen(selected ? highlight : Grey());
-    DrawClipped(p, rect.left() + 2, rect, rect.right() + 1, line.Text);
-    return;
-  }
+  if (!line.Record) return;
   const Tclient& r = *line.Record;
   QColor colour = platform::ToQColor(ListColor(r.State == kStateWatching ? 3 : r.State >= kStateWaiting ? 2 : 1));
   const std::string upper = UpperCase(line.Text);
@@ -521,18 +509,12 @@ void TServDlg::ListBox1DrawItem(components::TLListBox_* box, int index, const QR
 
 void TServDlg::ListBox3DrawItem(components::TLListBox_* box, const std::vector<int>& widths, int index,
                                 const QRect& rect, unsigned state) {
-  QPainter& p = *box->Canvas().painter;
-  const bool selected = state & components::odSelected;
-  p.fillRect(rect, platform::ToQColor(box->Canvas().brushColor));
-  const QListWidgetItem* item = box->item(index);
-  if (!item) return;
-  const std::string line = B(item->text());
-  const QColor own = platform::ToQColor(box->Canvas().fontColor);
-  if (line == PendingListText) {
-    p.setPen(selected ? own : Grey());
-    DrawClipped(p, rect.left() + 2, rect, rect.right() + 1, line);
-    return;
-  }
+  const ListRow row = BeginListRow(box, index, rect, state);
+  if (row.done) return;
+  QPainter& p = *row.painter;
+  const bool selected = row.selected;
+  const QColor own = row.own;
+  const std::string& line = row.line;
   const auto width = [&](std::size_t i) { return i < widths.size() ? widths[i] : 0; };
   std::string marks = line.substr(0, std::min<std::size_t>(2, line.size()));
   marks.resize(2, ' ');

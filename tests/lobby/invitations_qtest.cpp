@@ -17,6 +17,7 @@
 #include "lobby/Dlgserv.h"
 #include "lobby/Install.h"
 #include "lobby/support/LobbyFixture.h"
+#include "lobby/support/LobbyWindows.h"
 #include "lobby/support/Screenshots.h"
 #include "net/Connection.h"
 #include "net/Outgoing.h"
@@ -27,16 +28,6 @@
 using namespace lobby;
 
 namespace {
-
-void AddPlayer(const std::string& name, int state, double elo, int experience) {
-  auto r = std::make_shared<Tclient>();
-  r->State = state;
-  r->Elo = elo;
-  r->Experience = experience;
-  r->Info = "M TFR";
-  AllPlayers.Append(UpperCase(name), r);
-  if (IsShownState(state)) ShownPlayers.Append(name, r);
-}
 
 // Runs the steps one after the other, each once the dialog is open (a new
 // dialog for each step that asks for it), from the event loop of the modal
@@ -73,22 +64,15 @@ class InvitationsTest : public testing_support::LobbyTest {
     messages[83] = "points";
     messages[84] = "Aucune invitation";
     messages[187] = "%d invitation(s)";
-    engine::ProgramFolder = std::getenv("DICEBROOK_PROGRAM_DIR");
     engine::Settings::Display::SortMember = false;
     net::Connected = 1;
-    net::ServerList = {{"Local", "127.0.0.1", 5000}};
-    net::Outgoing.Command = [this](const std::string& text) { sent.push_back(text); };
-    net::Outgoing.Raw = [](const std::string&) {};
-    engine::Ops.ShowMessage = [this](const std::string& text, int) {
-      shown.push_back(text);
-      return 1;
-    };
+    testing_support::RecordLobbyTraffic(sent, shown);
     lobby = CreateLobby(nullptr, {"dicebrook"});
     lobby->ui->Edit1->setText("Me");
-    AddPlayer("Me", kStateFree, 1500, 10);
-    AddPlayer("Ann", kStateFree, 1600, 20);
-    AddPlayer("Eve", kStateFree, 1400, 3);
-    AddPlayer("Quillmarble", kStateFree, 1800, 999);
+    testing_support::AddLobbyPlayer("Me", kStateFree, 1500, 10);
+    testing_support::AddLobbyPlayer("Ann", kStateFree, 1600, 20);
+    testing_support::AddLobbyPlayer("Eve", kStateFree, 1400, 3);
+    testing_support::AddLobbyPlayer("Quillmarble", kStateFree, 1800, 999);
     net::Windows.RefreshLobbyLists();
     lobby->show();
   }

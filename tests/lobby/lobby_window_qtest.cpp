@@ -19,6 +19,7 @@
 #include "lobby/Dlgserv.h"
 #include "lobby/Install.h"
 #include "lobby/support/LobbyFixture.h"
+#include "lobby/support/LobbyWindows.h"
 #include "lobby/support/Screenshots.h"
 #include "net/Connection.h"
 #include "net/Login.h"
@@ -40,17 +41,6 @@ constexpr platform::TColor kWatching = platform::Rgb(150, 0, 150);
 constexpr platform::TColor kFavourite = platform::Rgb(255, 0, 0);
 constexpr platform::TColor kExcluded = platform::Rgb(200, 100, 0);
 constexpr platform::TColor kUnfinished = platform::Rgb(0, 150, 150);
-
-std::shared_ptr<Tclient> AddPlayer(const std::string& name, int state, double elo, int experience, const char* info) {
-  auto r = std::make_shared<Tclient>();
-  r->State = state;
-  r->Elo = elo;
-  r->Experience = experience;
-  r->Info = info;
-  AllPlayers.Append(UpperCase(name), r);
-  if (IsShownState(state)) ShownPlayers.Append(name, r);
-  return r;
-}
 
 std::vector<std::string> Rows(const QListWidget* list) {
   std::vector<std::string> out;
@@ -75,7 +65,6 @@ class LobbyWindowTest : public testing_support::LobbyTest {
     messages[75] = "Regarde";
     messages[76] = "Attente";
     messages[117] = "Ordi";
-    engine::ProgramFolder = std::getenv("DICEBROOK_PROGRAM_DIR");
     unsetenv("DICEBROOK_SCREEN_SIZE");
     unsetenv("DICEBROOK_PRACTICE_SERVER");
     S::Display::Xserv = S::Display::Yserv = -1;
@@ -83,13 +72,7 @@ class LobbyWindowTest : public testing_support::LobbyTest {
     S::Colors = {kFree, kWaiting, kWatching, kFavourite, kFree, kWatching, kExcluded, 0, 0, kUnfinished};
     net::Connected = 0;
     net::Connecting = false;
-    net::ServerList = {{"Local", "127.0.0.1", 5000}};
-    net::Outgoing.Command = [this](const std::string& text) { sent.push_back(text); };
-    net::Outgoing.Raw = [this](const std::string& text) { sent.push_back(text); };
-    engine::Ops.ShowMessage = [this](const std::string& text, int) {
-      shown.push_back(text);
-      return 1;
-    };
+    testing_support::RecordLobbyTraffic(sent, shown);
   }
   void TearDown() override {
     delete lobby;
@@ -108,14 +91,14 @@ class LobbyWindowTest : public testing_support::LobbyTest {
   void FillLobby() {
     net::Connected = 1;
     ui->Edit1->setText("Me");
-    AddPlayer("Ann", kStateFree, 1600, 20, "F TFR");
-    AddPlayer("bob", kStateWaiting, 1500, 5, "M FDE");
-    AddPlayer("Cy", kStateWatching, 1600, 50, "O TUS");
-    AddPlayer("Dee", kStateFree, 0, 0, "F FFR");   // favourite
-    AddPlayer("Eve", kStateFree, 1400, 3, "F FIT");  // excluded
-    AddPlayer("Fox", kStateFree, 1450, 9, "M FGB");  // unfinished-match opponent
-    AddPlayer("Me", kStateFree, 1500, 1, "M FFR");   // the user
-    AddPlayer("Quillmarble", kStateFree, 1800, 999, "O TFR");
+    testing_support::AddLobbyPlayer("Ann", kStateFree, 1600, 20, "F TFR");
+    testing_support::AddLobbyPlayer("bob", kStateWaiting, 1500, 5, "M FDE");
+    testing_support::AddLobbyPlayer("Cy", kStateWatching, 1600, 50, "O TUS");
+    testing_support::AddLobbyPlayer("Dee", kStateFree, 0, 0, "F FFR");   // favourite
+    testing_support::AddLobbyPlayer("Eve", kStateFree, 1400, 3, "F FIT");  // excluded
+    testing_support::AddLobbyPlayer("Fox", kStateFree, 1450, 9, "M FGB");  // unfinished-match opponent
+    testing_support::AddLobbyPlayer("Me", kStateFree, 1500, 1, "M FFR");   // the user
+    testing_support::AddLobbyPlayer("Quillmarble", kStateFree, 1800, 999, "O TFR");
     Prefs.FavouritePlayers = {"DEE"};
     Prefs.ExcludedPlayers = {"EVE"};
     UnfinishedOpponents = {"FOX"};

@@ -19,6 +19,7 @@
 #include "lobby/Install.h"
 #include "lobby/base/Unfinished.h"
 #include "lobby/support/LobbyFixture.h"
+#include "lobby/support/LobbyWindows.h"
 #include "lobby/support/Screenshots.h"
 #include "net/Connection.h"
 #include "net/Outgoing.h"
@@ -30,15 +31,6 @@
 using namespace lobby;
 
 namespace {
-
-void AddPlayer(const std::string& name, int state) {
-  auto r = std::make_shared<Tclient>();
-  r->State = state;
-  r->Elo = 1500;
-  r->Info = "M TFR";
-  AllPlayers.Append(UpperCase(name), r);
-  if (IsShownState(state)) ShownPlayers.Append(name, r);
-}
 
 int ColourPixels(const QImage& image, int top, int height, QColor colour) {
   int n = 0;
@@ -64,19 +56,13 @@ class UnfinishedTest : public testing_support::LobbyTest {
     messages[113] = "Present";
     messages[114] = "Occupe";
     messages[313] = "Reprise";
-    engine::ProgramFolder = std::getenv("DICEBROOK_PROGRAM_DIR");
     net::Connected = 1;
-    net::ServerList = {{"Local", "127.0.0.1", 5000}};
-    net::Outgoing.Command = [this](const std::string& text) { sent.push_back(text); };
-    engine::Ops.ShowMessage = [this](const std::string& text, int) {
-      shown.push_back(text);
-      return 1;
-    };
+    testing_support::RecordLobbyTraffic(sent, shown);
     lobby = CreateLobby(nullptr, {"dicebrook"});
     lobby->ui->Edit1->setText("Me");
-    AddPlayer("Me", kStateFree);
-    AddPlayer("Ann", kStateFree);
-    AddPlayer("Bob", kStateBusy);
+    testing_support::AddLobbyPlayer("Me", kStateFree);
+    testing_support::AddLobbyPlayer("Ann", kStateFree);
+    testing_support::AddLobbyPlayer("Bob", kStateBusy);
     UnfinishedMatches = {"8: Bob >0\xE0" "0[9999]", "7: Ann >1\xE0" "0[5]", "9: Zed >2\xE0" "1[-20003]",
                          "10: Gone%Open >0\xE0" "0[3]"};
     net::Windows.RefreshLobbyLists();
