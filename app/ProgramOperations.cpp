@@ -1,5 +1,7 @@
 #include "app/ProgramOperations.h"
 
+#include <QApplication>
+
 #include <cstdio>
 #include <string>
 
@@ -17,6 +19,7 @@
 #include "engine/Settings.h"
 #include "engine/ShowMessage.h"
 #include "lobby/Browser.h"
+#include "lobby/Install.h"
 #include "lobby/Welcome.h"
 #include "lobby/base/Players.h"
 #include "net/Commands.h"
@@ -87,6 +90,7 @@ void InstallProgramOperations() {
     net::BindServerSocket(*new net::TSockets(board));
     net::BindPhotoSocket(*new net::TSockets(board));
     net::ConnectDlg = new net::TConnectDlg(board);
+    lobby::CreateLobby(board, QApplication::arguments());
   };
   board::Parts.MessagesLoaded = [] { lobby::LoadPendingListText(); };
   board::Parts.FreeMessageRings = [] { net::FreeMessageRings(); };
