@@ -16,8 +16,10 @@
 #include <filesystem>
 
 #include "board/Artwork.h"
+#include "board/BoardCommands.h"
 #include "board/BoardView.h"
 #include "board/CubeDialogs.h"
+#include "board/GameDialogs.h"
 #include "board/LumoAbout.h"
 #include "board/MesDlg2.h"
 #include "board/PaintBox.h"
@@ -119,6 +121,7 @@ TMainForm::TMainForm(QStringList arguments, DataFolderQuestion askDataFolder)
   if (QScreen* screen = QGuiApplication::primaryScreen())
     connect(screen, &QScreen::geometryChanged, this, [this] { platform::PostPrivateMessage(this, platform::WM_RELAYOUT); });
   InstallOperations();
+  ConnectDialogCommands(*this);
   FormCreate();
 }
 
@@ -329,6 +332,7 @@ void TMainForm::CreateDialogsStage() {
   engine::NewGame();
   MesDLg2 = new TMesDLg2(this);
   InstallCubeDialogs(this, [this](QWidget* dialog) { PlaceDialog(dialog); });
+  InstallGameDialogs(this, [this](QWidget* dialog) { PlaceDialog(dialog); });
   QGuiApplication::restoreOverrideCursor();
   PurgeMouseClicks();
   Parts.CreateDialogs(this);
