@@ -16,8 +16,10 @@
 #include <filesystem>
 
 #include "board/Artwork.h"
+#include "board/BoardCommands.h"
 #include "board/BoardView.h"
 #include "board/CubeDialogs.h"
+#include "board/GameDialogs.h"
 #include "board/LumoAbout.h"
 #include "board/MesDlg2.h"
 #include "board/PaintBox.h"
@@ -118,6 +120,7 @@ TMainForm::TMainForm(QStringList arguments, DataFolderQuestion askDataFolder)
   if (QScreen* screen = QGuiApplication::primaryScreen())
     connect(screen, &QScreen::geometryChanged, this, [this] { platform::PostPrivateMessage(this, platform::WM_RELAYOUT); });
   InstallOperations();
+  ConnectDialogCommands(*this);
   FormCreate();
 }
 
@@ -187,6 +190,7 @@ void TMainForm::InstallOperations() {
 void TMainForm::FormCreate() {
   StagesRun.push_back(1);
   ui->Frame1->hide();
+  ui->Frame2->setModel(ui->Frame1);  // the chat edit wears the banner frame's skin
   ui->LFImage1->hide();
   ui->LFImage1->setToolTip(platform::ShortHint(platform::Hint(ui->LFImage1)));
   ui->ImageBoard->clear();
@@ -326,6 +330,7 @@ void TMainForm::CreateDialogsStage() {
   engine::NewGame();
   MesDLg2 = new TMesDLg2(this);
   InstallCubeDialogs(this, [this](QWidget* dialog) { PlaceDialog(dialog); });
+  InstallGameDialogs(this, [this](QWidget* dialog) { PlaceDialog(dialog); });
   QGuiApplication::restoreOverrideCursor();
   PurgeMouseClicks();
   Parts.CreateDialogs(this);
@@ -457,6 +462,7 @@ void TMainForm::LoadBoardSkin() {
   if (!skin_) return;
   LayoutBoard();
   ui->ImageBoard->setPixmap(QPixmap::fromImage(skin_->Board));
+  ui->Frame1->setBitmap((*skin_)[kFrameSkin]);
   ui->SpeedButton25->setIcon(QPixmap::fromImage((*skin_)[kButtonFace1 + 5]));
   ui->SpeedButton30->setIcon(QPixmap::fromImage((*skin_)[kButtonFace1 + 6]));
   engine::Game.Board[engine::kTrayEntry1] = engine::CheckerEntry{0, engine::kZoneTray, 0, engine::kWhite};

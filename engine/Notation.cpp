@@ -1,5 +1,6 @@
 #include "engine/Notation.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/base/Files.h"
@@ -107,6 +108,43 @@ std::string EntryText(const TRecordEntry& entry) {
          PlayText(side, counts, from, entry.Die[0], entry.Die[1]);
 }
 
+std::vector<std::string> MoveListLines() {
+  std::vector<std::string> lines;
+  bool end = false;
+  for (const TRecordEntry* e = GameRecord.First(); e && !end; e = e->Next) {
+    const std::string indent = e->Position.SideByte == kBlack ? "    " : "";
+    if (e->Next && e->Next->Position.CubeWord != e->Position.CubeWord) {
+      // A cube action at the start of this turn. A cube word of 0 (only a
+      // final entry holds one) reads as 1 rather than dividing by it.
+      const int here = std::max(1, std::abs(static_cast<int>(e->Position.CubeWord)));
+      const int q = std::abs(static_cast<int>(e->Next->Position.CubeWord)) / here;
+      std::string action;
+      if (q == 0) {
+        action = Msg(kMsgDouble) + " / " + Msg(kMsgDrop);
+        end = true;
+      } else if (q == 2) {
+        action = Msg(kMsgDouble) + " / " + Msg(kMsgTake);
+      } else if (q == 4) {
+        action = Msg(kMsgDouble) + " / " + Msg(kMsgBeaver);
+      } else {
+        action = Msg(kMsgResign) + " / ";
+        end = true;
+      }
+      lines.push_back(indent + action);
+    }
+    if (!end && (e->Position.SideByte == kWhite || e->Position.SideByte == kBlack)) lines.push_back(indent + EntryText(*e));
+    else lines.push_back(Msg(kMsgGameEnd));
+  }
+  return lines;
+}
+
+int MoveListLineCount() {
+  int lines = 0;
+  for (const TRecordEntry* e = GameRecord.First(); e; e = e->Next)
+    lines += e->Next && e->Next->Position.CubeWord != e->Position.CubeWord ? 2 : 1;
+  return lines;
+}
+
 // ---------------------------------------------------------------------------
 // Text export
 
@@ -180,31 +218,7 @@ std::string GameText(bool lineDrawing, char side2Char, char side1Char) {
   if (Game.CubeOwner != kNoSide)
     line(Msg(kMsgCubeAt) + std::to_string(Game.CubeValue) + Msg(Game.CubeOwner == kWhite ? kMsgCubeWhite : kMsgCubeBlack));
 
-  bool end = false;
-  for (const TRecordEntry* e = GameRecord.First(); e && !end; e = e->Next) {
-    const std::string text = EntryText(*e);
-    const std::string indent = e->Position.SideByte == kBlack ? "    " : "";
-    if (e->Next && e->Next->Position.CubeWord != e->Position.CubeWord) {
-      // A cube action at the start of this turn.
-      const int here = std::abs(e->Position.CubeWord);
-      const int q = here == 0 ? -1 : std::abs(e->Next->Position.CubeWord) / here;
-      std::string action;
-      if (q == 0) {
-        action = Msg(kMsgDouble) + " / " + Msg(kMsgDrop);
-        end = true;
-      } else if (q == 2) {
-        action = Msg(kMsgDouble) + " / " + Msg(kMsgTake);
-      } else if (q == 4) {
-        action = Msg(kMsgDouble) + " / " + Msg(kMsgBeaver);
-      } else {
-        action = Msg(kMsgResign) + " / ";
-        end = true;
-      }
-      line(indent + action);
-    }
-    if (!end && (e->Position.SideByte == kWhite || e->Position.SideByte == kBlack)) line(indent + text);
-    else line(Msg(kMsgGameEnd));
-  }
+  for (const std::string& s : MoveListLines()) line(s);
   return out;
 }
 
