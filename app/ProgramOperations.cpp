@@ -31,6 +31,7 @@
 #include "net/ServerEvents.h"
 #include "net/ServerProtocol.h"
 #include "net/Sockets.h"
+#include "net/Windows.h"
 #include "platform/Secret.h"
 
 namespace app {
@@ -103,6 +104,8 @@ void InstallProgramOperations() {
     const int skin = board::MainForm ? board::MainForm->SkinNumber() : engine::Settings::Display::ResolutionN;
     return static_cast<char>('0' + skin);
   };
+
+  net::Windows.SaveSettings = [] { engine::Ops.SaveSettings(); };
 
   engine::EngineOps& ops = engine::Ops;
   ops.ReloadDefaultProfile = [] { engine::ReloadDefaultProfile(); };
