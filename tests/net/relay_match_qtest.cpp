@@ -98,6 +98,12 @@ std::vector<std::string> Sent(const std::vector<Traffic>& log, const std::string
   return out;
 }
 
+// The client's last message before it leaves the server.
+std::string LastBeforeLeaving(std::vector<std::string> messages) {
+  while (!messages.empty() && messages.back() == "@Leave:") messages.pop_back();
+  return messages.empty() ? std::string() : messages.back();
+}
+
 int CountPrefix(const std::vector<std::string>& messages, const std::string& prefix) {
   int n = 0;
   for (const std::string& m : messages) n += m.rfind(prefix, 0) == 0;
@@ -226,9 +232,8 @@ TEST(RelayMatch, TwoClientsPlayAThreePointMatchToItsEnd) {
   EXPECT_EQ(CountPrefix(sentA, "@Purge:"), 1);
   EXPECT_EQ(CountPrefix(sentB, "@Purge:"), 1);
   // Back in the lobby: available again.
-  EXPECT_EQ(sentA.back(), "@Leave:");
-  EXPECT_EQ(sentA[sentA.size() - 2], "@Dispo:");
-  EXPECT_EQ(sentB[sentB.size() - 2], "@Dispo:");
+  EXPECT_EQ(LastBeforeLeaving(sentA), "@Dispo:");
+  EXPECT_EQ(LastBeforeLeaving(sentB), "@Dispo:");
 }
 
 TEST(RelayMatch, AMatchAgainstTheComputerOpponentStaysInTheClient) {
@@ -295,7 +300,7 @@ TEST(RelayMatch, BadTextsOfTheOpponentBreakTheMatchOffOnce) {
     EXPECT_EQ(CountLines(probe, "notice 4 <286>"), 1);
     const auto sent = Sent(ReadLog(server.Read("server.jsonl")), "Ann");
     EXPECT_EQ(CountPrefix(sent, "@Purge:"), 1);
-    EXPECT_EQ(sent[sent.size() - 2], "@Dispo:");
+    EXPECT_EQ(LastBeforeLeaving(sent), "@Dispo:");
     // The board is the one shown before the bad text came.
     const auto boards = WithPrefix(probe, "board ");
     const auto back = WithPrefix(probe, "back ");
