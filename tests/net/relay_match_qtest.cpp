@@ -236,6 +236,41 @@ TEST(RelayMatch, TwoClientsPlayAThreePointMatchToItsEnd) {
   EXPECT_EQ(LastBeforeLeaving(sentB), "@Dispo:");
 }
 
+// A game line in one client's orientation: scores and board, or both
+// turned round.
+bool SameGame(const std::string& a, const std::string& b) {
+  std::istringstream ia(a), ib(b);
+  int a1, a2, b1, b2;
+  std::string boardA, boardB;
+  ia >> a1 >> a2 >> boardA;
+  ib >> b1 >> b2 >> boardB;
+  return (a1 == b1 && a2 == b2 && boardA == boardB) || (a1 == b2 && a2 == b1 && boardA == Mirrored(boardB));
+}
+
+TEST(RelayMatch, AWatcherFollowsTheMatchToTheSamePosition) {
+  ServerProcess server;
+  ASSERT_TRUE(server.Start("practice_server.py", ModelArgs(server), "game"));
+  // The first match of the server is number 801; the watcher asks for it
+  // before it begins and comes in at its first game.
+  Harness cid(server, "Cid", {"--watch", "801"});
+  ASSERT_TRUE(nettest::WaitUntil([&] { return server.Read("server.jsonl").find("@Watch:801") != std::string::npos; }));
+  Harness ann(server, "Ann", {"--invite", "Bob:3"});
+  Harness bob(server, "Bob", {"--accept"});
+  ASSERT_EQ(ann.Finish(), 0);
+  ASSERT_EQ(bob.Finish(), 0);
+  ASSERT_EQ(cid.Finish(), 0);
+
+  const auto games = WithPrefix(ann.Probe(), "game ");
+  const auto watched = WithPrefix(cid.Probe(), "game ");
+  ASSERT_FALSE(games.empty());
+  ASSERT_EQ(watched.size(), games.size());
+  for (std::size_t i = 0; i < games.size(); ++i) EXPECT_TRUE(SameGame(watched[i], games[i])) << watched[i];
+  EXPECT_EQ(CountLines(cid.Probe(), "notice 4 <286>"), 0);
+  // The watcher sends no game message and no position.
+  const auto sent = Sent(ReadLog(server.Read("server.jsonl")), "Cid");
+  EXPECT_EQ(CountPrefix(sent, "@STo") + CountPrefix(sent, "@Save:") + CountPrefix(sent, "@EndG"), 0);
+}
+
 TEST(RelayMatch, AMatchAgainstTheComputerOpponentStaysInTheClient) {
   ServerProcess server;
   ASSERT_TRUE(server.Start("practice_server.py", ModelArgs(server), "game"));
