@@ -15,6 +15,7 @@
 #include "engine/Operations.h"
 #include "engine/PlayerFiles.h"
 #include "lobby/Browser.h"
+#include "lobby/PubDlg.h"
 #include "net/ConnectDlg.h"
 #include "net/FirstConnection.h"
 #include "net/PhotoDownload.h"
@@ -62,6 +63,7 @@ void InstallParts() {
     net::BindServerSocket(*new net::TSockets(board));
     net::BindPhotoSocket(*new net::TSockets(board));
     net::ConnectDlg = new net::TConnectDlg(board);
+    lobby::InstallBanner(board);
   };
   engine::Ops.ReloadDefaultProfile = [] { engine::ReloadDefaultProfile(); };
   lobby::InstallBrowser();
