@@ -2,9 +2,11 @@
 and the splitting of a reply into pieces."""
 
 import json
+import os
 import select
 import socket
 import struct
+import threading
 import time
 
 
@@ -123,3 +125,15 @@ def run_http_server(answer):
         with open(args.transcript, "w", encoding="utf-8") as f:
             json.dump({"requests": transcript}, f)
     sys.exit(status)
+
+
+def exit_when_stdin_closes(code=0):
+    """Ends the process once its standard input closes (its test has gone)."""
+    def watch():
+        try:
+            while os.read(0, 4096):
+                pass
+        except Exception:
+            pass
+        os._exit(code)
+    threading.Thread(target=watch, daemon=True).start()
