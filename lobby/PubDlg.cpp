@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QEvent>
 #include <QImageReader>
+#include <QPointer>
 #include <QTimer>
 
 #include <cstdlib>
@@ -11,11 +12,13 @@
 
 #include "components/Effects.h"
 #include "components/LFImage.h"
+#include "board/Services.h"
 #include "engine/Folders.h"
 #include "engine/Settings.h"
 #include "lobby/Actions.h"
 #include "lobby/base/Banner.h"
 #include "lobby/base/HtmlParser.h"
+#include "net/Connection.h"
 #include "net/Sockets.h"
 #include "net/Windows.h"
 #include "platform/Form.h"
@@ -358,6 +361,45 @@ void TPubDlg::ShowBanner() {
   ui->Label3->setText("Ok");
 }
 
+void SetUpLobbyBanner(components::TLFimage& control) {
+  if (!PubDlg) return;
+  // True colour: there is no palette to share.
+  components::BannerPalette = board::ScreenColorCount() > 256 ? 1 : platform::LIGetFixedPalette();
+  control.show();
+  PubDlg->ShowCurrentBanner(control);
+}
+
+namespace {
+
+// Sets the banner up as the lobby shows.
+class LobbyShowWatch : public QObject {
+ public:
+  LobbyShowWatch(components::TLFimage& control) : QObject(&control), control_(control) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Show) {
+      if (components::BannerPalette == 0) SetUpLobbyBanner(control_);
+      if (net::Connected && PubDlg) PubDlg->StartTimer();
+    }
+    return false;
+  }
+
+ private:
+  components::TLFimage& control_;
+};
+
+}  // namespace
+
+void ConnectLobbyBanner(components::TLFimage& control) {
+  const QPointer<components::TLFimage> guarded(&control);
+  BannerOps.LobbyBanner = [guarded] { return guarded.data(); };
+  const auto open = [] {
+    if (PubDlg && !PubDlg->Text("Label6").empty()) OpenWebPage(BannerClickUrl);
+  };
+  control.OnClick = open;
+  control.OnDblClick = open;
+  control.window()->installEventFilter(new LobbyShowWatch(control));
+}
+
 void InstallBanner(QWidget* board) {
   PubDlg = new TPubDlg(board);
   PubDlg->hide();
@@ -372,7 +414,8 @@ void InstallBanner(QWidget* board) {
     if (PubDlg) PubDlg->SetWebSite(address);
   };
   if (auto* banner = board ? board->findChild<components::TLFimage*>("LFImage1") : nullptr) {
-    BannerOps.BoardBanner = [banner] { return banner; };
+    const QPointer<components::TLFimage> guarded(banner);
+    BannerOps.BoardBanner = [guarded] { return guarded.data(); };
     banner->OnDblClick = [] { OpenWebPage(BannerClickUrl); };
   }
 }

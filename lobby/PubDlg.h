@@ -110,6 +110,14 @@ class TPubDlg : public platform::Dialog {
 
 extern TPubDlg* PubDlg;
 
+// The lobby's banner control: ShowBanner's lobby target; on each showing of
+// the lobby the current banner is set up (when BannerPalette is still 0)
+// and, while connected, the minute timer starts; a click opens the banner's
+// address when a banner with a link is shown.
+void ConnectLobbyBanner(components::TLFimage& control);
+// Sets BannerPalette from the display and shows the current banner.
+void SetUpLobbyBanner(components::TLFimage& control);
+
 // Makes the banner window and joins it to the dispatcher's "ServPub:" and
 // to the board window's banner control.
 void InstallBanner(QWidget* board);

@@ -19,12 +19,17 @@
 #include "data/pictures/GifWriter.h"
 #include "engine/Folders.h"
 #include "engine/Settings.h"
+#include "lobby/Dlgserv.h"
+#include "lobby/Install.h"
 #include "lobby/PubDlg.h"
+#include "lobby/support/LobbyFixture.h"
 #include "lobby/base/Banner.h"
 #include "net/Sockets.h"
 #include "net/Windows.h"
 #include "net/support/ServerProcess.h"
 #include "support/TempFolder.h"
+#include "net/Connection.h"
+#include "ui_Dlgserv.h"
 #include "ui_Main.h"
 
 namespace {
@@ -249,6 +254,44 @@ TEST_F(Banner, WithoutTheLobbyTheBoardShowsTheBanner) {
   EXPECT_GT(yellow, 5);
   // A double click on the board's banner asks to open the click address.
   EXPECT_EQ(lobby::BannerClickUrl.rfind("http://localhost/pub/Compte.exe?AD7&", 0), 0u);
+}
+
+// The lobby window as the program makes it: its banner control shows the
+// first banner when the lobby shows, then the fetched one with its effect.
+TEST_F(Banner, TheLobbyWindowShowsTheBannerInItsFrame) {
+  std::map<int, std::string> messages;
+  testing_support::ResetLobbyState(messages);
+  std::ifstream init(fs::path(DICEBROOK_TEST_PROGRAM_DIR) / "DATA" / "INIT.GIF", std::ios::binary);
+  std::stringstream bytes;
+  bytes << init.rdbuf();
+  host.Write("files/init.gif", bytes.str());
+  Start({PageReply(Page("http://localhost/img/init.gif", "DiagQuad")), PictureReply("init.gif")});
+  std::unique_ptr<lobby::TServDlg> window(lobby::CreateLobby(nullptr, {"dicebrook"}));
+  components::TLFimage* banner = window->ui->LFImage1;
+  lobbyBanner = banner;
+  net::Connected = 1;
+  window->UpdateControls();
+  window->show();
+  // The first banner, the program's grey INIT.GIF, as the lobby shows.
+  EXPECT_NE(components::BannerPalette, 0);
+  for (int i = 0; i < 100 && !banner->HasPicture(); ++i) QTest::qWait(5);
+  ASSERT_TRUE(banner->HasPicture());
+  EXPECT_TRUE(Fetch());
+  EXPECT_EQ(lobby::PubDlg->State(), "Ok");
+  EXPECT_EQ(lobby::PubDlg->CurrentPicture(), "IMG0.GIF");
+  const QImage shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_TRUE(shot.save(QString::fromStdString((ScreenshotDir() / "banner-lobby-window.png").string())));
+  ASSERT_EQ(shot.size(), QSize(695, 535));
+  const QPoint at = banner->mapTo(window.get(), QPoint(0, 0));
+  // The banner's dark blue top and its yellow name, at its place.
+  EXPECT_EQ(shot.pixel(at + QPoint(5, 5)), 0xFF003366);
+  int yellow = 0;
+  for (int x = 60; x < 190; ++x) yellow += shot.pixel(at + QPoint(x, 21)) == 0xFFFFCC00 ? 1 : 0;
+  EXPECT_GT(yellow, 5);
+  window.reset();
+  net::Connected = 0;
+  components::BannerPalette = 0;
+  testing_support::ResetLobbyState(messages);
 }
 
 TEST_F(Banner, NoFetchOnTheLoopbackAddressUntilTeste) {
