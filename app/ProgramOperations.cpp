@@ -20,6 +20,7 @@
 #include "engine/ShowMessage.h"
 #include "lobby/Browser.h"
 #include "lobby/Install.h"
+#include "lobby/PubDlg.h"
 #include "lobby/Welcome.h"
 #include "lobby/base/Players.h"
 #include "net/Commands.h"
@@ -92,6 +93,7 @@ void InstallProgramOperations() {
     net::BindPhotoSocket(*new net::TSockets(board));
     net::ConnectDlg = new net::TConnectDlg(board);
     lobby::CreateLobby(board, QApplication::arguments());
+    lobby::InstallBanner(board);
   };
   board::Parts.MessagesLoaded = [] { lobby::LoadPendingListText(); };
   board::Parts.FreeMessageRings = [] { net::FreeMessageRings(); };

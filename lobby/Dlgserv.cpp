@@ -27,6 +27,7 @@
 #include "lobby/Dlgrmatc.h"
 #include "lobby/Icons.h"
 #include "lobby/LobbyOps.h"
+#include "lobby/PubDlg.h"
 #include "lobby/RowDrawing.h"
 #include "lobby/base/ActionNames.h"
 #include "lobby/base/Preferences.h"
@@ -80,6 +81,7 @@ TServDlg::TServDlg(QWidget* owner, QStringList arguments)
   ui->setupUi(this);
   platform::PrepareForm(this);
   SetModalToOwner();
+  ConnectLobbyBanner(*ui->LFImage1);
   Timer1 = new QTimer(this);
   Timer1->setObjectName("Timer1");
   Timer1->setInterval(kPollMs);
