@@ -662,9 +662,11 @@ TEST_F(PrintTest, ExportsThatCannotBeMadeSayItOnceAndWriteNothing) {
   };
   QString why;
   const QString huge = QString::fromStdString((folder.path() / "huge.bmp").string());
-  EXPECT_FALSE(board::WritePageBitmap(huge, QSize(100000, 100000), true, QFont(), {}, &why));
+  // A bitmap no memory can hold (its lines alone are beyond what an image
+  // can address) is refused before anything is drawn or written.
+  EXPECT_FALSE(board::WritePageBitmap(huge, QSize(100000000, 10), true, QFont(), {}, &why));
   EXPECT_FALSE(QFile::exists(huge));
-  EXPECT_EQ(why, "100000 x 100000");
+  EXPECT_EQ(why, "100000000 x 10");
 
   // A folder that does not exist: one message, the dialog stays open.
   ResetPrintSettings();
