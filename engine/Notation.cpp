@@ -7,11 +7,12 @@
 #include "engine/GameState.h"
 #include "engine/Operations.h"
 #include "engine/PositionRecord.h"
+#include "engine/Settings.h"
 #include "engine/TextRoutines.h"
 
 namespace engine {
 
-int NotationStyle = 1;
+int NotationStyle() { return Settings::Rules::Notation ? 1 : 0; }
 
 namespace {
 
@@ -39,12 +40,12 @@ enum Msg {
 
 std::string Msg(int n) { return Ops.MessageText(n); }
 
-char Separator() { return NotationStyle == 1 ? '-' : '/'; }
+char Separator() { return NotationStyle() == 1 ? '-' : '/'; }
 
 }  // namespace
 
 std::string PointText(int p, bool isDestination, Side side) {
-  const bool style1 = NotationStyle == 1;
+  const bool style1 = NotationStyle() == 1;
   if (style1 && side == kBlack) p = 25 - p;
   if (p <= 0 || p >= 25) return style1 || isDestination ? "0" : "B";
   if (!style1) return std::to_string(p);
@@ -55,7 +56,7 @@ std::string PartMoveText(int from, int die, Side side, const PointBoard& board) 
   if (from == 0) return Msg(kMsgNoMove) + " ";
   const int to = from - die;
   const bool hit = from > die && to <= 25 && board[static_cast<std::size_t>(to)] < 0;
-  if (NotationStyle == 1)
+  if (NotationStyle() == 1)
     return PointText(from, false, side) + (hit ? "x" : "-") + PointText(to, true, side) + " ";
   return PointText(from, false, side) + "/" + PointText(to, true, side) + (hit ? "*" : "") + " ";
 }
@@ -66,7 +67,7 @@ void MergePartMoves(std::string& a, std::string& b) {
   // A hit in style 1 reads "x" in place of "-", so a hitting first move has
   // no separator here and never merges; in style 0 its "*" keeps it apart.
   const std::size_t pa = ta.find(sep);
-  const std::size_t pb = NotationStyle == 1 ? tb.find_first_of("-x") : tb.find(sep);
+  const std::size_t pb = NotationStyle() == 1 ? tb.find_first_of("-x") : tb.find(sep);
   if (pa == std::string::npos || pb == std::string::npos) return;
   if (ta.substr(pa + 1, 3) != tb.substr(0, pb)) return;
   a = ta.substr(0, pa) + tb.substr(pb, 4) + " ";

@@ -19,8 +19,9 @@
 
 namespace engine {
 
-// [Rules] Notation: 0 or 1 (the default), set by the settings reader.
-extern int NotationStyle;
+// 1 (the default) or 0: the setting [Rules] Notation, read at each use so
+// that the settings file and the options dialog both reach it.
+int NotationStyle();
 
 // One place in the current style; `point` in the mover's numbering.
 std::string PointText(int point, bool isDestination, Side side);
