@@ -16,6 +16,7 @@
 #include "engine/PlayerFiles.h"
 #include "engine/Settings.h"
 #include "engine/ShowMessage.h"
+#include "lobby/Actions.h"
 #include "lobby/Browser.h"
 #include "lobby/Welcome.h"
 #include "lobby/base/Players.h"
@@ -28,6 +29,7 @@
 #include "net/ServerEvents.h"
 #include "net/ServerProtocol.h"
 #include "net/Sockets.h"
+#include "net/Windows.h"
 #include "platform/Secret.h"
 
 namespace app {
@@ -112,6 +114,16 @@ void InstallProgramOperations() {
     };
     return context;
   };
+  // The server's messages about the opponent reach the open result dialog.
+  net::Windows.ResultDialogOpen = [] { return board::DlgVainqeur != nullptr; };
+  net::Windows.NewMatchButtonEnabled = [] { return board::DlgVainqeur && board::DlgVainqeur->NewMatchEnabled(); };
+  net::Windows.DisableNewMatchButton = [] {
+    if (board::DlgVainqeur) board::DlgVainqeur->OpponentLeft();
+  };
+  net::Windows.CloseResultDialog = [](int result) {
+    if (board::DlgVainqeur) board::DlgVainqeur->SetModalResult(result);
+  };
+  lobby::Actions.ResultDialogOpen = [] { return board::DlgVainqeur != nullptr; };
 }
 
 }  // namespace app
