@@ -269,7 +269,8 @@ TEST_F(EvaluationDialog, Screenshots) {
     Game.CubeValue = 2;
     Game.CubeOwner = engine::kBlack;
     QImage picture;
-    Evaluate(&picture);
+    const Seen seen = Evaluate(&picture);
+    EXPECT_EQ(seen.Text.at("Label23"), language == engine::kLanguageFrench ? "Accepter" : "Take");
     const std::string name = language == engine::kLanguageFrench ? "Dlgcons-fr.png" : "Dlgcons-en.png";
     picture.save(QString::fromStdString((boardtest::ScreenshotDir() / name).string()));
     ASSERT_EQ(picture.size(), QSize(367, 198));
