@@ -56,6 +56,7 @@ namespace board {
 
 QString ApplicationTitle = "DICEBROOK32";
 bool DialogFontRegistered = false;
+QString DialogFontFamily;
 TMainForm* MainForm = nullptr;
 
 namespace {
@@ -207,6 +208,7 @@ void TMainForm::FormCreate() {
   fontId1_ = QFontDatabase::addApplicationFont(QString::fromStdString(font1.string()));
   fontId2_ = QFontDatabase::addApplicationFont(QString::fromStdString(font2.string()));
   DialogFontRegistered = fontId2_ >= 0;
+  DialogFontFamily = DialogFontRegistered ? QFontDatabase::applicationFontFamilies(fontId2_).value(0) : QString();
 
   setWindowTitle("DiceBrook32 " + Version() + " ");
   for (QToolButton* b : findChildren<QToolButton*>()) b->setGeometry(b->x(), 3, 24, 24);
