@@ -29,6 +29,7 @@ class IdleDriver;
 
 namespace board {
 
+class BoardPlay;
 class TSplash;
 class TMesDLg2;
 
@@ -89,6 +90,7 @@ class TMainForm : public QMainWindow {
   void SetStatusText(const std::string& text);
   void RepaintBoard();
   void SpeedButton37Click();  // the About box
+  BoardPlay* Play() const { return play_; }
 
   Ui::TMainForm* ui;
   QTimer* Timer3;
@@ -116,6 +118,7 @@ class TMainForm : public QMainWindow {
   std::optional<BoardSkin> skin_;         // the skin in use
   std::optional<BoardSkin> pendingSkin_;  // opened by the first stage, cut by the second
   std::unique_ptr<platform::IdleDriver> idle_;
+  BoardPlay* play_ = nullptr;
   std::string statusText_;
   int fontId1_ = -1, fontId2_ = -1;
   bool paintInstalled_ = false;
