@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "board/GamePhase.h"
+#include "board/MainForm.h"
 #include "board/Services.h"
 #include "board/StartUpParts.h"
 #include "engine/Cube.h"
@@ -29,7 +30,18 @@ namespace Settings = engine::Settings;
 
 namespace board {
 
-BoardCommandHooks BoardCommands;
+namespace {
+TMainForm* Board(QWidget* w) { return qobject_cast<TMainForm*>(w); }
+}  // namespace
+
+BoardCommandHooks BoardCommands{
+    .Print = [](QWidget* w) {
+      if (TMainForm* f = Board(w)) f->Imprime1Click();
+    },
+    .ExportText = [](QWidget* w) {
+      if (TMainForm* f = Board(w)) f->ExporterenTXT1Click();
+    },
+};
 std::string ProductWebAddress = "https://www.dicebrook.net/";
 
 namespace {

@@ -91,6 +91,8 @@ class TMainForm : public QMainWindow {
   void RepaintBoard();
   void SpeedButton37Click();  // the About box
   BoardPlay* Play() const { return play_; }
+  void Imprime1Click();        // the print dialog and the text export (Dlgprint.cpp)
+  void ExporterenTXT1Click();
 
   Ui::TMainForm* ui;
   QTimer* Timer3;
