@@ -11,6 +11,8 @@
 #include "board/BoardSkin.h"
 #include "board/BoardView.h"
 #include "board/support/BoardWindow.h"
+#include "board/MesDlg2.h"
+#include "ui_Main.h"
 #include "engine/GameRecord.h"
 #include "engine/Messages.h"
 #include "engine/Operations.h"
@@ -179,6 +181,116 @@ TEST_F(PlayByClicks, AWholeGameWithTheKeysTheBoardKnows) {
   settings["Display"]["DragSpeed"] = "200";
   ASSERT_TRUE(Start());
   PlayGame([this] { Key(Qt::Key_Return); });
+}
+
+}  // namespace
+
+namespace {
+
+// A position of the user's turn, dice rolled.
+void UsersTurn(int die1, int die2, int selected) {
+  Game.GamePhase = engine::kPhaseMoving;
+  Game.SideToMove = engine::kWhite;
+  Game.Dice = {static_cast<std::uint8_t>(die1), static_cast<std::uint8_t>(die2)};
+  Game.SelectedDie = static_cast<std::uint8_t>(selected);
+  Game.IsDoublet = die1 == die2;
+  Game.PartMoves = 0;
+  Game.MustPlayLarger = false;
+  Game.SteppedBack = false;
+}
+
+TEST_F(BoardWindow, EachRefusedMoveNamesItsFaultAndLeavesTheBoardAsItWas) {
+  ASSERT_TRUE(Start());
+  struct Case {
+    const char* what;
+    std::map<int, int> white, black;
+    int die1, die2, selected;
+    int click;  // the point clicked, side 1's numbering
+    bool clickBlack;
+    int message;
+  } cases[] = {
+      {"bearing off with a checker outside", {{3, 1}, {10, 1}}, {{20, 1}}, 3, 5, 1, 3, false, board::kMsgNotAllHome},
+      {"a checker remains higher", {{2, 1}, {5, 1}}, {{20, 1}}, 4, 1, 1, 2, false, board::kMsgCannotBearOff},
+      {"the point is held", {{13, 1}, {20, 1}}, {{10, 2}}, 3, 1, 1, 13, false, board::kMsgPointHeld},
+      {"the bar first", {{25, 1}, {13, 1}}, {{5, 1}}, 3, 1, 1, 13, false, board::kMsgEnterFirst},
+      {"the play would lose the other die", {{7, 1}, {12, 1}}, {{6, 2}}, 5, 1, 1, 12, false, board::kMsgNotTheDice},
+      {"the opponent's checker", {{13, 2}}, {{20, 1}}, 3, 1, 1, 20, true, board::kMsgNotYours},
+      {"an empty point", {{13, 2}}, {{20, 1}}, 3, 1, 1, 9, false, board::kMsgNoChecker},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    form->MesDLg2->hide();
+    SetPosition(c.white, c.black);
+    UsersTurn(c.die1, c.die2, c.selected);
+    const engine::BoardRecord before = Game.Board;
+    const auto off = Game.OffCount;
+    QPoint at;
+    if (c.message == board::kMsgNoChecker) {
+      const engine::CheckerEntry empty{static_cast<std::uint8_t>(engine::PointInZoneOf(c.click, engine::kWhite)),
+                                       static_cast<std::uint8_t>(engine::ZoneOfPoint(c.click, engine::kWhite)), 0,
+                                       engine::kWhite};
+      at = board::CheckerRect(*form->Skin(), empty, false).center();
+    } else {
+      at = CheckerCentre(c.click, c.clickBlack ? engine::kBlack : engine::kWhite);
+    }
+    Click(at);
+    EXPECT_TRUE(engine::BadRemoteMove);
+    EXPECT_EQ(NoticeText(), engine::MsgText(c.message));
+    EXPECT_EQ(Game.Board, before);
+    EXPECT_EQ(Game.OffCount, off);
+    EXPECT_EQ(Game.GamePhase, engine::kPhaseMoving);
+    EXPECT_EQ(Game.PartMoves, 0);
+  }
+}
+
+TEST_F(BoardWindow, AHitSendsTheLoneCheckerToItsBarAndBearingOffFillsTheTray) {
+  ASSERT_TRUE(Start());
+  // 13 by 3 hits the black checker on 10; then 6 by 1 is in play.
+  SetPosition({{13, 1}, {6, 1}}, {{10, 1}, {20, 1}});
+  UsersTurn(3, 1, 1);
+  Click(CheckerCentre(13, engine::kWhite));
+  EXPECT_FALSE(engine::BadRemoteMove) << NoticeText();
+  EXPECT_EQ(engine::CheckersAt(Game.Board, 10, engine::kWhite), 1);
+  EXPECT_EQ(engine::CheckersAt(Game.Board, 0, engine::kBlack), 1);  // side 2's bar
+  EXPECT_EQ(Game.BarCount[1], 1);
+  EXPECT_EQ(Game.PartMoves, 1);
+  EXPECT_EQ(Game.SelectedDie, 2);
+
+  // All home: 2 by 2 bears off exactly; the tray shows one more.
+  SetPosition({{2, 1}, {1, 1}}, {{20, 1}});
+  UsersTurn(2, 1, 1);
+  const int before = Game.OffCount[0];
+  Click(CheckerCentre(2, engine::kWhite));
+  EXPECT_FALSE(engine::BadRemoteMove) << NoticeText();
+  EXPECT_EQ(Game.OffCount[0], before + 1);
+  EXPECT_EQ(engine::CheckersAt(Game.Board, 2, engine::kWhite), 0);
+  EXPECT_FALSE(form->ui->PaintBox3->toolTip().isEmpty());
+}
+
+TEST_F(BoardWindow, InputOutOfTurnOrFarFromThePlacesDoesNothing) {
+  ASSERT_TRUE(Start());
+  SetPosition({{13, 2}}, {{20, 2}});
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+    std::function<QPoint()> where;
+  } cases[] = {
+      {"the computer's turn", [] { Game.SideToMove = engine::kBlack; engine::ThinkingBusy = true; },
+       [this] { return CheckerCentre(20, engine::kBlack); }},
+      {"a step already running", [] { engine::GameStepBusy = true; }, [this] { return CheckerCentre(13, engine::kWhite); }},
+      {"far from any place", [] {}, [] { return QPoint(3, 3); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UsersTurn(3, 1, 1);
+    c.arrange();
+    const engine::BoardRecord before = Game.Board;
+    Click(c.where());
+    engine::ThinkingBusy = false;
+    engine::GameStepBusy = false;
+    EXPECT_EQ(Game.Board, before);
+    EXPECT_EQ(Game.PartMoves, 0);
+  }
 }
 
 }  // namespace
