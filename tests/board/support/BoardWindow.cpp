@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QTest>
 
 #include "board/BoardDrawing.h"
@@ -90,6 +91,13 @@ void BoardWindow::Click(QPoint pos, Qt::MouseButton button, Qt::KeyboardModifier
 
 void BoardWindow::Key(int key, Qt::KeyboardModifiers mods) {
   QTest::keyClick(form.get(), static_cast<Qt::Key>(key), mods);
+}
+
+void BoardWindow::MoveMouse(QPoint pos, Qt::KeyboardModifiers mods) {
+  QMouseEvent move(QEvent::MouseMove, QPointF(pos), PaintBox()->mapToGlobal(QPointF(pos)), Qt::NoButton, Qt::NoButton,
+                   mods);
+  QApplication::sendEvent(PaintBox(), &move);
+  Pump(0);
 }
 
 QPoint BoardWindow::CheckerCentre(int point, engine::Side side) const {

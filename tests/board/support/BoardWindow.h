@@ -33,6 +33,8 @@ class BoardWindow : public ::testing::Test {
   QWidget* PaintBox() const;
   void Click(QPoint boardPos, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers mods = {});
   void Key(int key, Qt::KeyboardModifiers mods = {});
+  // The pointer moves over the board paint box.
+  void MoveMouse(QPoint boardPos, Qt::KeyboardModifiers mods = {});
   // The centre of the top checker of a point (side 1's numbering, 0 and 25
   // the bars) of `side`; of a die of the side to move; a click on nothing.
   QPoint CheckerCentre(int point, engine::Side side) const;
