@@ -6,22 +6,11 @@
 #include <cstdio>
 #include <exception>
 
+#include "app/ProgramOperations.h"
 #include "board/Artwork.h"
 #include "board/DataFolder.h"
 #include "board/MainForm.h"
 #include "board/StartUpParts.h"
-#include "computer/BearOff.h"
-#include "engine/Folders.h"
-#include "engine/Operations.h"
-#include "engine/PlayerFiles.h"
-#include "lobby/Install.h"
-#include "net/ConnectDlg.h"
-#include "net/FirstConnection.h"
-#include "net/PhotoDownload.h"
-#include "net/ServerEvents.h"
-#include "net/ServerProtocol.h"
-#include "net/Sockets.h"
-#include "platform/Secret.h"
 
 namespace {
 
@@ -45,30 +34,6 @@ class Application : public QApplication {
   }
 };
 
-// Joins the pieces that the board window's start-up reaches but does not
-// own: the network client, the bear-off table, the stored password.
-void InstallParts() {
-  net::InstallNetworkClient();
-  board::Parts.RunFirstConnection = [] { net::RunFirstConnection(true); };
-  board::Parts.ProcessServerQueue = [] { net::ProcessServerQueue(); };
-  board::Parts.LoadBearOffTable = [] {
-    std::string error;
-    if (!computer::LoadEndgameTable(engine::DataFile(engine::ProgramFolder, "ENDGAME.DAT").string(), &error))
-      std::fprintf(stderr, "%s\n", error.c_str());
-  };
-  board::Parts.FreeBearOffTable = [] { computer::FreeEndgameTable(); };
-  board::Parts.CreateDialogs = [](QWidget* board) {
-    // The board window owns the server and photo sockets and the trace.
-    net::BindServerSocket(*new net::TSockets(board));
-    net::BindPhotoSocket(*new net::TSockets(board));
-    net::ConnectDlg = new net::TConnectDlg(board);
-    lobby::CreateLobby(board, QApplication::arguments());
-  };
-  engine::Ops.ReloadDefaultProfile = [] { engine::ReloadDefaultProfile(); };
-  engine::Ops.ProtectSecret = [](std::string_view clear) { return platform::ProtectSecret(clear); };
-  engine::Ops.UnprotectSecret = [](std::string_view stored) { return platform::UnprotectSecret(stored); };
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -76,7 +41,7 @@ int main(int argc, char** argv) {
   board::ApplicationTitle = "DICEBROOK32";
   QApplication::setWindowIcon(board::MainIcon());
   board::InitGlobalUnit();
-  InstallParts();
+  app::InstallProgramOperations();
   try {
     board::TMainForm form(QApplication::arguments());
     return QApplication::exec();

@@ -25,8 +25,6 @@ namespace board {
 bool SettingsMissing = false;
 fs::path ArchivePath;
 QRgb TransparentColor = qRgb(255, 0, 255);
-std::string PhotoHost = "127.0.0.1";
-std::string PhotoPath = "/dbpictures/";
 
 namespace {
 
@@ -82,8 +80,6 @@ void InitGlobalUnit() {
   ArchivePath = engine::DataFile(engine::ProgramFolder, "US.DAT");
   SettingsMissing = !fs::exists(FileIn(engine::ProgramFolder, "QUILLM.INI"));
   TransparentColor = qRgb(255, 0, 255);
-  PhotoHost = "127.0.0.1";
-  PhotoPath = "/dbpictures/";
   engine::ResetGameStateAtStart();
 }
 

@@ -26,8 +26,6 @@ inline constexpr std::string_view kVersionText = "3.1";
 extern bool SettingsMissing;              // no QUILLM.INI in the program folder at start
 extern std::filesystem::path ArchivePath;  // the translation archive
 extern QRgb TransparentColor;
-extern std::string PhotoHost;
-extern std::string PhotoPath;
 
 // The folder of the program's read-only data: $DICEBROOK_PROGRAM_DIR when
 // set, else the executable's folder.

@@ -25,6 +25,7 @@
 #include "board/Splash.h"
 #include "board/StartUpParts.h"
 #include "board/ThinkingCanvas.h"
+#include "board/WindowOperations.h"
 #include "components/FormCatalog.h"
 #include "components/LangDlg.h"
 #include "computer/Install.h"
@@ -178,6 +179,7 @@ void TMainForm::InstallOperations() {
   computer::InstallLegalPlayOps();
   computer::InstallComputerOps();
   HostThinkingDisplay(ui->MainPaintBox, [this] { return Skin(); });
+  InstallWindowOperations(*this);
 }
 
 // ---------------------------------------------------------------- stage 1
@@ -185,6 +187,7 @@ void TMainForm::InstallOperations() {
 void TMainForm::FormCreate() {
   StagesRun.push_back(1);
   ui->Frame1->hide();
+  ui->Frame2->setModel(ui->Frame1);  // the chat edit wears the banner frame's skin
   ui->LFImage1->hide();
   ui->LFImage1->setToolTip(platform::ShortHint(platform::Hint(ui->LFImage1)));
   ui->ImageBoard->clear();
@@ -223,6 +226,7 @@ void TMainForm::FormCreate() {
                                       "Message file not found (DATA/StringUS.DAT)."));
     throw StartupAbort{1};
   }
+  Parts.MessagesLoaded();
   const int language = Settings::Display::Langage;
   ArchivePath = engine::DataFile(engine::ProgramFolder, language == 3 ? "SP.DAT" : "US.DAT");
   components::ArchivePath = ArchivePath.string();
@@ -436,6 +440,7 @@ void TMainForm::FormDestroy() {
   FreeBoardSprites();
   Parts.FreeSounds();
   Parts.FreeBearOffTable();
+  Parts.FreeMessageRings();
   if (fontId1_ >= 0) QFontDatabase::removeApplicationFont(fontId1_);
   if (fontId2_ >= 0) QFontDatabase::removeApplicationFont(fontId2_);
   fontId1_ = fontId2_ = -1;
@@ -453,6 +458,7 @@ void TMainForm::LoadBoardSkin() {
   if (!skin_) return;
   LayoutBoard();
   ui->ImageBoard->setPixmap(QPixmap::fromImage(skin_->Board));
+  ui->Frame1->setBitmap((*skin_)[kFrameSkin]);
   ui->SpeedButton25->setIcon(QPixmap::fromImage((*skin_)[kButtonFace1 + 5]));
   ui->SpeedButton30->setIcon(QPixmap::fromImage((*skin_)[kButtonFace1 + 6]));
   engine::Game.Board[engine::kTrayEntry1] = engine::CheckerEntry{0, engine::kZoneTray, 0, engine::kWhite};
@@ -542,7 +548,8 @@ void TMainForm::LayoutBoard() {
   ui->Panel1->setGeometry(0, toolHeight + f[3], clientWidth, ui->Panel1->height());
   ui->Label3->setGeometry(4, 2, clientWidth - 8, ui->Panel1->height() - 4);
   ui->centralwidget->setFixedSize(clientWidth, clientHeight);
-  setFixedSize(clientWidth, clientHeight + (ui->MainMenu2->isVisible() ? ui->MainMenu2->sizeHint().height() : 0));
+  // The menu bar counts whether or not the window is on screen yet.
+  setFixedSize(clientWidth, clientHeight + (ui->MainMenu2->isHidden() ? 0 : ui->MainMenu2->sizeHint().height()));
 
   ui->Frame1->move(f[5] - f[1] - ui->Frame1->width() / 2 - 15, f[3] - ui->Frame1->height() - 4);
   ui->MainPaintBox->setGeometry(-L - 1, -15, L + 800, 600);
@@ -594,7 +601,7 @@ void TMainForm::RepaintBoard() { ui->MainPaintBox->repaint(); }
 
 void TMainForm::PlaceDialog(QWidget* form) {
   if (!form) return;
-  form->adjustSize();
+  // Placing moves the window; its size is its own.
   const QSize size = form->frameGeometry().size().expandedTo(form->size());
   const QWidget* welcome = nullptr;
   for (QWidget* w : QApplication::topLevelWidgets())

@@ -89,6 +89,8 @@ class TMainForm : public QMainWindow {
   void SetStatusText(const std::string& text);
   void RepaintBoard();
   void SpeedButton37Click();  // the About box
+  void Imprime1Click();        // the print dialog and the text export (Dlgprint.cpp)
+  void ExporterenTXT1Click();
 
   Ui::TMainForm* ui;
   QTimer* Timer3;

@@ -16,6 +16,8 @@ struct StartUpParts {
   // The welcome screen and first-connection wizard; sets [Net] Login when
   // the user signs up or logs in.
   std::function<void()> RunFirstConnection = [] {};
+  // The message table of the chosen language has been read.
+  std::function<void()> MessagesLoaded = [] {};
   std::function<void()> LoadSounds = [] {};
   std::function<void()> FreeSounds = [] {};
   std::function<void()> LoadBearOffTable = [] {};
@@ -24,6 +26,8 @@ struct StartUpParts {
   // history, preview, preferences, lobby, connection log, Elo calculator,
   // card, banner and chat, with their settings restored.
   std::function<void(QWidget* board)> CreateDialogs = [](QWidget*) {};
+  // The board window goes: the receive rings are freed.
+  std::function<void()> FreeMessageRings = [] {};
   // Dispatches what the socket handler left in the control ring.
   std::function<void()> ProcessServerQueue = [] {};
   // The lobby's news ticker (Timer4).

@@ -17,15 +17,17 @@ function(dicebrook_library name)
   endif()
 endfunction()
 
-# dicebrook_tests(DEPS libs... [QT])
+# dicebrook_tests(DEPS libs... [SUPPORT files...])
 # Each *_test.cpp of the current folder becomes one test program, so that a
 # broken file does not stop the others. Files named *_qtest.cpp get a main
-# that creates a QApplication (run headless).
+# that creates a QApplication (run headless). The folder's support/*.cpp go
+# into each, with the SUPPORT files of other folders.
 function(dicebrook_tests)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;SUPPORT" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   file(GLOB qtests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_qtest.cpp)
   file(GLOB helpers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp)
+  list(APPEND helpers ${ARG_SUPPORT})
   get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
   foreach(src ${tests} ${qtests})
     get_filename_component(base ${src} NAME_WE)

@@ -88,7 +88,8 @@ void AnswerDouble() {
   int answer = kAnswerDrop;
   if (IsComputerSide(answering)) {
     Ops.LoadComputerPlayer(Game.ComputerProfile[SideIndex(answering)]);
-    const bool takes = Ops.ComputerTakes(MakePointBoard(Game.Board, answering), doubler);
+    // The take is judged on the doubler's board, as the doubler sees it before its roll.
+    const bool takes = Ops.ComputerTakes(MakePointBoard(Game.Board, doubler), doubler);
     answer = takes ? kAnswerTake : kAnswerDrop;
     ShowNumberedMessage(takes ? kMsgComputerTakes : kMsgComputerDrops, kKindNotice);
     if (IsRemoteSide(doubler)) Ops.SendCubeAnswer(answer);

@@ -1,16 +1,18 @@
 #include "engine/Notation.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/base/Files.h"
 #include "engine/GameState.h"
 #include "engine/Operations.h"
 #include "engine/PositionRecord.h"
+#include "engine/Settings.h"
 #include "engine/TextRoutines.h"
 
 namespace engine {
 
-int NotationStyle = 1;
+int NotationStyle() { return Settings::Rules::Notation ? 1 : 0; }
 
 namespace {
 
@@ -38,12 +40,12 @@ enum Msg {
 
 std::string Msg(int n) { return Ops.MessageText(n); }
 
-char Separator() { return NotationStyle == 1 ? '-' : '/'; }
+char Separator() { return NotationStyle() == 1 ? '-' : '/'; }
 
 }  // namespace
 
 std::string PointText(int p, bool isDestination, Side side) {
-  const bool style1 = NotationStyle == 1;
+  const bool style1 = NotationStyle() == 1;
   if (style1 && side == kBlack) p = 25 - p;
   if (p <= 0 || p >= 25) return style1 || isDestination ? "0" : "B";
   if (!style1) return std::to_string(p);
@@ -54,7 +56,7 @@ std::string PartMoveText(int from, int die, Side side, const PointBoard& board) 
   if (from == 0) return Msg(kMsgNoMove) + " ";
   const int to = from - die;
   const bool hit = from > die && to <= 25 && board[static_cast<std::size_t>(to)] < 0;
-  if (NotationStyle == 1)
+  if (NotationStyle() == 1)
     return PointText(from, false, side) + (hit ? "x" : "-") + PointText(to, true, side) + " ";
   return PointText(from, false, side) + "/" + PointText(to, true, side) + (hit ? "*" : "") + " ";
 }
@@ -65,7 +67,7 @@ void MergePartMoves(std::string& a, std::string& b) {
   // A hit in style 1 reads "x" in place of "-", so a hitting first move has
   // no separator here and never merges; in style 0 its "*" keeps it apart.
   const std::size_t pa = ta.find(sep);
-  const std::size_t pb = NotationStyle == 1 ? tb.find_first_of("-x") : tb.find(sep);
+  const std::size_t pb = NotationStyle() == 1 ? tb.find_first_of("-x") : tb.find(sep);
   if (pa == std::string::npos || pb == std::string::npos) return;
   if (ta.substr(pa + 1, 3) != tb.substr(0, pb)) return;
   a = ta.substr(0, pa) + tb.substr(pb, 4) + " ";
@@ -104,6 +106,43 @@ std::string EntryText(const TRecordEntry& entry) {
     from[i] = side == kBlack && entry.Die[i] != 0 ? 25 - entry.From[i] : entry.From[i];
   return std::to_string(pos.Dice[0]) + ":" + std::to_string(pos.Dice[1]) + " " +
          PlayText(side, counts, from, entry.Die[0], entry.Die[1]);
+}
+
+std::vector<std::string> MoveListLines() {
+  std::vector<std::string> lines;
+  bool end = false;
+  for (const TRecordEntry* e = GameRecord.First(); e && !end; e = e->Next) {
+    const std::string indent = e->Position.SideByte == kBlack ? "    " : "";
+    if (e->Next && e->Next->Position.CubeWord != e->Position.CubeWord) {
+      // A cube action at the start of this turn. A cube word of 0 (only a
+      // final entry holds one) reads as 1 rather than dividing by it.
+      const int here = std::max(1, std::abs(static_cast<int>(e->Position.CubeWord)));
+      const int q = std::abs(static_cast<int>(e->Next->Position.CubeWord)) / here;
+      std::string action;
+      if (q == 0) {
+        action = Msg(kMsgDouble) + " / " + Msg(kMsgDrop);
+        end = true;
+      } else if (q == 2) {
+        action = Msg(kMsgDouble) + " / " + Msg(kMsgTake);
+      } else if (q == 4) {
+        action = Msg(kMsgDouble) + " / " + Msg(kMsgBeaver);
+      } else {
+        action = Msg(kMsgResign) + " / ";
+        end = true;
+      }
+      lines.push_back(indent + action);
+    }
+    if (!end && (e->Position.SideByte == kWhite || e->Position.SideByte == kBlack)) lines.push_back(indent + EntryText(*e));
+    else lines.push_back(Msg(kMsgGameEnd));
+  }
+  return lines;
+}
+
+int MoveListLineCount() {
+  int lines = 0;
+  for (const TRecordEntry* e = GameRecord.First(); e; e = e->Next)
+    lines += e->Next && e->Next->Position.CubeWord != e->Position.CubeWord ? 2 : 1;
+  return lines;
 }
 
 // ---------------------------------------------------------------------------
@@ -179,31 +218,7 @@ std::string GameText(bool lineDrawing, char side2Char, char side1Char) {
   if (Game.CubeOwner != kNoSide)
     line(Msg(kMsgCubeAt) + std::to_string(Game.CubeValue) + Msg(Game.CubeOwner == kWhite ? kMsgCubeWhite : kMsgCubeBlack));
 
-  bool end = false;
-  for (const TRecordEntry* e = GameRecord.First(); e && !end; e = e->Next) {
-    const std::string text = EntryText(*e);
-    const std::string indent = e->Position.SideByte == kBlack ? "    " : "";
-    if (e->Next && e->Next->Position.CubeWord != e->Position.CubeWord) {
-      // A cube action at the start of this turn.
-      const int here = std::abs(e->Position.CubeWord);
-      const int q = here == 0 ? -1 : std::abs(e->Next->Position.CubeWord) / here;
-      std::string action;
-      if (q == 0) {
-        action = Msg(kMsgDouble) + " / " + Msg(kMsgDrop);
-        end = true;
-      } else if (q == 2) {
-        action = Msg(kMsgDouble) + " / " + Msg(kMsgTake);
-      } else if (q == 4) {
-        action = Msg(kMsgDouble) + " / " + Msg(kMsgBeaver);
-      } else {
-        action = Msg(kMsgResign) + " / ";
-        end = true;
-      }
-      line(indent + action);
-    }
-    if (!end && (e->Position.SideByte == kWhite || e->Position.SideByte == kBlack)) line(indent + text);
-    else line(Msg(kMsgGameEnd));
-  }
+  for (const std::string& s : MoveListLines()) line(s);
   return out;
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "engine/GameModel.h"
 #include "engine/GameRecord.h"
@@ -18,8 +19,9 @@
 
 namespace engine {
 
-// [Rules] Notation: 0 or 1 (the default), set by the settings reader.
-extern int NotationStyle;
+// 1 (the default) or 0: the setting [Rules] Notation, read at each use so
+// that the settings file and the options dialog both reach it.
+int NotationStyle();
 
 // One place in the current style; `point` in the mover's numbering.
 std::string PointText(int point, bool isDestination, Side side);
@@ -33,6 +35,15 @@ void MergePartMoves(std::string& a, std::string& b);
 std::string PlayText(Side side, const PointBoard& board, const std::array<int, 4>& from, int die1, int die2);
 // "d1:d2 " and the turn's play, or message 31 when the entry has no dice.
 std::string EntryText(const TRecordEntry& entry);
+
+// The move list of the game record, as the text export and the printed page
+// show it: each turn's line (side 2's indented by four blanks), a cube line
+// before a turn that changed the cube, and message 19 for the final entry and
+// after a cube action that ended the game (nothing follows it).
+std::vector<std::string> MoveListLines();
+// The lines the list would hold if no cube action ended it: one per entry,
+// one more per cube change. The printed page sizes its rows by it.
+int MoveListLineCount();
 
 // Writes the current game as a text file: the board drawn with characters
 // (line-drawing frame or plain), the side to move, the cube and every turn

@@ -58,9 +58,15 @@ MessageBoxLayout LayOutMessageBox(std::string_view text, int kind,
   return b;
 }
 
+namespace {
+bool noticesSuspended = false;
+}
+
+void SetNoticesEnabled(bool enabled) { noticesSuspended = !enabled; }
+
 int ShowGameMessage(const std::string& text, int kind) {
   if (kind == kMsgKindNotice) {
-    if (Settings::Help::MesSpeed <= 0) return 1;
+    if (Settings::Help::MesSpeed <= 0 || noticesSuspended) return 1;
     Ops.ShowNotice(text, Settings::Help::MesSpeed * 500);
     return 0;
   }

@@ -42,4 +42,9 @@ MessageBoxLayout LayOutMessageBox(std::string_view text, int kind,
 // kinds: the box's answer, 1 for Button1, 2 for Button2, Esc or a close.
 int ShowGameMessage(const std::string& text, int kind);
 
+// Suspends the timed notices for a wait (false) and ends the suspension
+// (true); the user's own setting is left as it was, so a user who keeps
+// them off still has them off afterwards.
+void SetNoticesEnabled(bool enabled);
+
 }  // namespace engine

@@ -75,4 +75,16 @@ bool SameTextNoCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+std::string SafeFileName(std::string_view name, std::size_t maxLength) {
+  std::string out;
+  for (char c : name) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (out.empty() && (c == '.' || c == ' ')) continue;
+    const bool refused = u < 0x20 || u == 0x7F || std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos;
+    out += refused ? '_' : c;
+  }
+  if (out.size() > maxLength) out.resize(maxLength);
+  return out;
+}
+
 }  // namespace engine

@@ -33,4 +33,10 @@ std::string TrimWhitespace(std::string_view text);
 // (names of players).
 bool SameTextNoCase(std::string_view a, std::string_view b);
 
+// A name from outside (an opponent's name, a server field) made fit to be
+// the stem of a file name in a chosen folder: path separators, control
+// characters and the characters other file systems refuse become "_",
+// leading dots and blanks go (no "..", no hidden file), cut to `maxLength`.
+std::string SafeFileName(std::string_view name, std::size_t maxLength);
+
 }  // namespace engine

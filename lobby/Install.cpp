@@ -137,10 +137,6 @@ void InstallLobby(TServDlg* lobby) {
 
   InstallInvitationHooks();
   InstallUnfinishedHooks();
-
-  // The board window's life cycle.
-  board::Parts.RunLobby = RunLobbyCycle;
-  board::Parts.TickerStep = NewsTickerStep;
 }
 
 void NewsTickerStep() {

@@ -10,6 +10,7 @@
 
 #include "engine/GameState.h"
 #include "engine/Operations.h"
+#include "engine/Settings.h"
 #include "lobby/base/Players.h"
 #include "lobby/base/Preferences.h"
 #include "lobby/base/Text.h"
@@ -166,7 +167,8 @@ std::string ClientInformation() {
     major = static_cast<int>(std::strtol(name.release, &end, 10));
     if (end && *end == '.') minor = static_cast<int>(std::strtol(end + 1, nullptr, 10));
   }
-  return ClientInformation(LoginUi.ScreenWidth(), LoginUi.BoardSkinLetter(), major, minor, lobby::Prefs.ClientPubId);
+  return ClientInformation(LoginUi.ScreenWidth(), LoginUi.BoardSkinLetter(), major, minor,
+                           engine::Settings::Net::IdPub);
 }
 
 void SendLogin() {

@@ -39,13 +39,18 @@ StoredLogin ReadLogin() {
   return out;
 }
 
-void SaveLogin(const std::string& nickname, const std::string& password) {
-  platform::IniFile ini(engine::SettingsPath());
+void WriteLogin(platform::IniFile& ini, const std::string& nickname, const std::string& password) {
   ini.WriteString("Net", "Login", nickname);
-  engine::WritePassword(ini, "Net", "Pass", password);
+  const bool remember = ini.ReadBool("Net", "AskPass", true);
+  engine::WritePassword(ini, "Net", "Pass", remember ? std::string_view(password) : std::string_view());
   // The settings written at the end must not put the old login back.
   engine::Settings::Net::Login = Cut(nickname);
   engine::Settings::Net::Pass = Cut(password);
+}
+
+void SaveLogin(const std::string& nickname, const std::string& password) {
+  platform::IniFile ini(engine::SettingsPath());
+  WriteLogin(ini, nickname, password);
   if (ini.UpdateFile()) engine::Ops.ShowMessage(engine::MsgText(engine::kMsgSettingsNotSaved), 4);
 }
 

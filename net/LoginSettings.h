@@ -4,6 +4,10 @@
 
 #include <string>
 
+namespace platform {
+class IniFile;
+}
+
 namespace net {
 
 struct StoredLogin {
@@ -17,7 +21,10 @@ struct StoredLogin {
 StoredLogin ReadWizardLogin();
 // [Net] Login, Pass, DefaultServer and [Display] Langage.
 StoredLogin ReadLogin();
-// Writes [Net] Login and Pass (protected).
+// Writes [Net] Login and Pass (protected; empty when [Net] AskPass says the
+// password is not to be remembered) into the file.
+void WriteLogin(platform::IniFile& ini, const std::string& nickname, const std::string& password);
+// The same in the settings file itself.
 void SaveLogin(const std::string& nickname, const std::string& password);
 // The program's language byte.
 int ReadLanguage();

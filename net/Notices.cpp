@@ -16,8 +16,8 @@
 
 namespace net {
 
-std::string PhotoHost;
-std::string PhotoPath = "/";
+std::string PhotoHost(kDefaultPhotoHost);
+std::string PhotoPath(kDefaultPhotoPath);
 int PhotoSizeLimit = kDefaultPhotoSizeLimit;
 bool PhotoUploadAllowed = true;
 std::array<int, 4> RatedThresholds = {1700, 1500, 350, 150};
@@ -73,8 +73,8 @@ bool PrintableAscii(std::string_view text) {
 }  // namespace
 
 void ResetServiceSettings() {
-  PhotoHost.clear();
-  PhotoPath = "/";
+  PhotoHost = kDefaultPhotoHost;
+  PhotoPath = kDefaultPhotoPath;
   PhotoSizeLimit = kDefaultPhotoSizeLimit;
   PhotoUploadAllowed = true;
   RatedThresholds = {1700, 1500, 350, 150};

@@ -22,6 +22,9 @@ inline constexpr std::int64_t kPingAnswerIntervalMs = 5000;
 // Notices that wait while a box from the server is open.
 inline constexpr std::size_t kWaitingNoticesMax = 8;
 
+// The photo server until the server's "WebImg:" names its own.
+inline constexpr std::string_view kDefaultPhotoHost = "127.0.0.1";
+inline constexpr std::string_view kDefaultPhotoPath = "/dbpictures/";
 extern std::string PhotoHost;
 extern std::string PhotoPath;  // ends with "/"
 extern int PhotoSizeLimit;

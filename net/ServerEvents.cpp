@@ -12,6 +12,7 @@
 #include "net/Login.h"
 #include "net/Dispatcher.h"
 #include "net/Outgoing.h"
+#include "net/Relay.h"
 #include "net/ServerProtocol.h"
 #include "net/Sockets.h"
 
@@ -92,6 +93,7 @@ void InstallNetworkClient() {
   QueueOps.DispatchServerMessage = DispatchServerMessage;
   Outgoing.Command = [](const std::string& text) { SendCommand(text); };
   Outgoing.Raw = [](const std::string& bytes) { SendRaw(bytes); };
+  InstallGameRelay();
 }
 
 }  // namespace net

@@ -70,6 +70,29 @@ struct ClientWindows {
   std::function<void(int bytes)> ShowPhotoSizeLimit = [](int) {};
   std::function<void(const std::string& host)> SetPhotoHost = [](const std::string&) {};
 
+  // Invitation dialog (TInvDlg) and the lobby's invitation lists.
+  std::function<bool()> InvitationDialogOpen = [] { return false; };
+  // The player the user's own invitation waits for (page 2, the trimmed
+  // caption of Label7); empty when the dialog is not on that page.
+  std::function<std::string()> InvitationWaitingFor = [] { return std::string(); };
+  std::function<void(int result)> CloseInvitationDialog = [](int) {};
+  std::function<void(const std::string& name)> AppendInviterName = [](const std::string&) {};  // Label31
+  // Page 4 (refused, text in Memo4) or 5 (accepted, text in Memo5).
+  std::function<void(int page, const std::string& text)> ShowInvitationPage = [](int, const std::string&) {};
+  // The received list (ListBox2) and the sent list (ListBox6) changed.
+  std::function<void()> InvitationListsChanged = [] {};
+  // The system beep, when the preference "Invitation" is ticked.
+  std::function<void()> InvitationBeep = [] {};
+
+  // Match preview (TViewDlg): the position text shown (ShowPosition,
+  // Button2 on, repainted, or placed and shown modally); the request
+  // answered (PreviewPending cleared).
+  std::function<void(const std::string& position)> ShowPreviewPosition = [](const std::string&) {};
+  std::function<void()> PreviewAnswered = [] {};
+
+  // Game result dialog: closed with a result.
+  std::function<void(int result)> CloseResultDialog = [](int) {};
+
   // Game relay and program.
   std::function<void()> EndGameAndPurge = [] {};
   std::function<void()> SendMidMovePosition = [] {};

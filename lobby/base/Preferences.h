@@ -42,7 +42,6 @@ struct Preferences {
   bool RankingAtLogin = false;
   // Language chosen for the next start (the card's fifth flag).
   int NextLanguage = kLanguageFrench;
-  std::string ClientPubId;  // [Net] IdPub
   // Folder holding DATA/ for the user's files, ending with "/".
   std::string DataFolder;
   // The first command-line parameter was "PUB".

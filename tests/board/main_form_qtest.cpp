@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -288,6 +289,7 @@ TEST_F(StartUp, AnOfflineCloseWritesTheSettingsAndEndsTheProgram) {
 TEST_F(StartUp, DialogsArePlacedOverTheLobbyOrTheBoardCentreAndKeptOnScreen) {
   lobbyResult = 1;
   QPoint overBoard, overLobby, expectedBoard, expectedLobby;
+  QSize keptSize;
   QTimer::singleShot(300, [&] {
     board::TMainForm* form = board::MainForm;
     const board::BoardLayout& l = form->Skin()->Layout;
@@ -303,6 +305,13 @@ TEST_F(StartUp, DialogsArePlacedOverTheLobbyOrTheBoardCentreAndKeptOnScreen) {
     form->PlaceDialog(&dialog);
     overLobby = dialog.geometry().center();
     expectedLobby = lobby.geometry().center();
+    // A dialog sized by its owner keeps that size when placed.
+    QDialog sized(form);
+    auto* text = new QLabel("x", &sized);
+    text->move(4, 4);
+    sized.resize(333, 222);
+    form->PlaceDialog(&sized);
+    keptSize = sized.size();
     QCoreApplication::exit(0);
   });
   EXPECT_EQ(Run(), 0);
@@ -310,6 +319,7 @@ TEST_F(StartUp, DialogsArePlacedOverTheLobbyOrTheBoardCentreAndKeptOnScreen) {
   // The lobby reaches past the 800 x 600 screen: the dialog stays inside it.
   EXPECT_LE(std::abs(overLobby.x() - expectedLobby.x()), 1);
   EXPECT_LE(overLobby.y() + 50, 600);
+  EXPECT_EQ(keptSize, QSize(333, 222));
 }
 
 TEST_F(StartUp, TheBoardMenuSwitchesSkinsAndKeepsTheOldOneWhenTheNewCannotBeRead) {
@@ -359,21 +369,81 @@ TEST_F(StartUp, TheLobbyMessageIsDroppedWhileAModalDialogIsOpen) {
   EXPECT_EQ(Run(), 0);
 }
 
-// The board window after start-up, on every generated skin.
+// The banner frame wears the skin's frame sprite and the chat-edit frame
+// takes it as its model, also after a skin switch.
+TEST_F(StartUp, BoardFramesWearTheSkinsFrameSprite) {
+  Settings("Tester", 1, 1);
+  lobbyResult = 1;
+  struct Seen {
+    QImage sprite, chat;
+    const components::TCustomFrame* model = nullptr;
+    const components::TCustomFrame* banner = nullptr;
+  };
+  Seen first, second;
+  auto look = [](Seen& seen) {
+    board::TMainForm* form = board::MainForm;
+    seen.sprite = (*form->Skin())[board::kFrameSkin];
+    seen.model = form->ui->Frame2->Model();
+    seen.banner = form->ui->Frame1;
+    form->ui->Frame2->show();
+    seen.chat = form->ui->Frame2->grab().toImage();
+  };
+  QTimer::singleShot(300, [&] {
+    look(first);
+    board::MainForm->SwitchSkin(3);
+    look(second);
+    QCoreApplication::exit(0);
+  });
+  EXPECT_EQ(Run(), 0);
+  for (const Seen* seen : {&first, &second}) {
+    ASSERT_EQ(seen->sprite.size(), QSize(39, 39));
+    EXPECT_EQ(seen->model, seen->banner);
+    ASSERT_FALSE(seen->chat.isNull());
+    const int w = seen->chat.width(), h = seen->chat.height();
+    // Corners as cut from the sprite, the top edge tiled from x = 10.
+    EXPECT_EQ(seen->chat.pixel(0, 0), seen->sprite.pixel(0, 0));
+    EXPECT_EQ(seen->chat.pixel(w - 1, h - 1), seen->sprite.pixel(38, 38));
+    EXPECT_EQ(seen->chat.pixel(w - 1, 0), seen->sprite.pixel(38, 0));
+    EXPECT_EQ(seen->chat.pixel(10 + 19 + 3, 2), seen->sprite.pixel(10 + 3, 2));
+  }
+  EXPECT_NE(first.sprite, second.sprite);
+}
+
+// The board window after start-up, on every generated skin: the whole
+// client area fits under the menu bar, and the board's bottom row is the
+// skin's own picture.
 TEST_F(StartUp, ScreenshotsOfTheBoardOnEverySkin) {
   for (int n : {1, 2, 3, 4}) {
     SetUp();
     Settings("Tester", 1, n);
     lobbyResult = 1;
     QImage shot;
+    QRect client;
+    int boardTop = 0, field3 = 0, margin = 0;
+    QImage picture;
     QTimer::singleShot(300, [&] {
-      shot = board::MainForm->grab().toImage();
+      board::TMainForm* form = board::MainForm;
+      shot = form->grab().toImage();
+      client = form->centralWidget()->geometry();
+      boardTop = client.y() + form->ui->BoardPanel->y();
+      field3 = form->Skin()->Layout.F[3];
+      margin = form->Skin()->Layout.L();
+      picture = form->Skin()->Board;
       QCoreApplication::exit(0);
     });
     EXPECT_EQ(Run(), 0);
     ASSERT_FALSE(shot.isNull());
     EXPECT_TRUE(shot.save(QString::fromStdString(
         (boardtest::ScreenshotDir() / ("board-skin" + std::to_string(n) + ".png")).string())));
+    EXPECT_GE(client.y(), 15) << "skin " << n;  // under the menu bar
+    EXPECT_EQ(shot.height(), client.bottom() + 1) << "skin " << n;
+    EXPECT_EQ(shot.width(), client.width()) << "skin " << n;
+    ASSERT_LE(boardTop + field3, shot.height()) << "skin " << n;
+    // Left edge, then the middle of the board's last row, as the skin draws them.
+    for (int x : {2, shot.width() / 3}) {
+      const int y = field3 - 1;
+      EXPECT_EQ(shot.pixel(x, boardTop + y), picture.pixel(x + margin, y + 15)) << "skin " << n << " x " << x;
+    }
   }
 }
 

@@ -364,7 +364,9 @@ TEST_F(GameRecordTest, UndoOfARollWithoutMoves) {
 
 TEST_F(GameRecordTest, SavedGameMatchesTheFileLayout) {
   const char* python = std::getenv("PYTHON");
-  const fs::path script = fs::path(__FILE__).parent_path() / "fixtures" / "saved_game.py";
+  // The source folder from the environment: __FILE__ may be a relative path.
+  const char* source = std::getenv("DICEBROOK_SOURCE_DIR");
+  const fs::path script = fs::path(source ? source : ".") / "tests" / "engine" / "fixtures" / "saved_game.py";
   const fs::path expected = dir_ / "expected.qmb";
   const std::string cmd = std::string(python && *python ? python : "python3") + " " + script.string() + " " + expected.string();
   ASSERT_EQ(std::system(cmd.c_str()), 0);

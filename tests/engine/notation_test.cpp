@@ -3,12 +3,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <unistd.h>
 
 #include "engine/GameRecord.h"
 #include "engine/GameState.h"
 #include "engine/Notation.h"
 #include "engine/Operations.h"
 #include "engine/PointBoard.h"
+#include "engine/Settings.h"
+#include "platform/base/IniFile.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -27,12 +30,12 @@ class NotationTest : public testing::Test {
       return "<" + std::to_string(n) + ">";
     };
     GameRecord.Init();
-    NotationStyle = 0;
+    Settings::Rules::Notation = false;
   }
   void TearDown() override {
     Ops = EngineOps{};
     GameRecord.Init();
-    NotationStyle = 1;
+    Settings::Rules::Notation = true;
   }
 };
 
@@ -69,22 +72,32 @@ TEST_F(NotationTest, PlaysInBothStyles) {
       {1, kBlack, &start, {13, 8, 13, 8}, 5, 5, "(a12-b3)x2 "},
   };
   for (const Case& c : cases) {
-    NotationStyle = c.style;
+    Settings::Rules::Notation = c.style == 1;
     EXPECT_EQ(PlayText(c.side, *c.board, c.from, c.d1, c.d2), c.text) << c.text;
   }
 }
 
 TEST_F(NotationTest, PointsOfEachStyle) {
-  NotationStyle = 0;
+  Settings::Rules::Notation = false;
   EXPECT_EQ(PointText(25, false, kWhite), "B");
   EXPECT_EQ(PointText(0, true, kWhite), "0");
   EXPECT_EQ(PointText(13, false, kBlack), "13");
-  NotationStyle = 1;
+  Settings::Rules::Notation = true;
   EXPECT_EQ(PointText(25, false, kWhite), "0");
   EXPECT_EQ(PointText(12, false, kWhite), "a12");
   EXPECT_EQ(PointText(13, false, kWhite), "b12");
   EXPECT_EQ(PointText(24, false, kWhite), "b1");
   EXPECT_EQ(PointText(1, false, kBlack), "b1");  // side 2's 1-point is side 1's 24
+}
+
+TEST_F(NotationTest, TheSettingsFileChoosesTheStyle) {
+  const fs::path ini = fs::temp_directory_path() / ("notation-" + std::to_string(::getpid()) + ".ini");
+  for (const auto& [value, point] : {std::pair{"0", "B"}, std::pair{"1", "0"}}) {
+    std::ofstream(ini) << "[Rules]\r\nNotation=" << value << "\r\n";
+    LoadSettings(platform::IniFile(ini));
+    EXPECT_EQ(PointText(25, false, kWhite), point) << value;
+  }
+  fs::remove(ini);
 }
 
 TEST_F(NotationTest, EntriesWithAndWithoutDice) {

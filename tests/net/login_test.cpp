@@ -3,6 +3,8 @@
 // number, the repeated login and the unanswered login.
 #include <gtest/gtest.h>
 
+#include "engine/Settings.h"
+
 #include "engine/Operations.h"
 #include "net/support/LoginFixture.h"
 
@@ -27,7 +29,7 @@ TEST(ClientInformationTest, FollowsTheLoginTextShape) {
 class ServerLoginTest : public LoginTest {};
 
 TEST_F(ServerLoginTest, LoginSendsTheVersionThenTheNicknameAndPassword) {
-  lobby::Prefs.ClientPubId = "X9";
+  engine::Settings::Net::IdPub = "X9";
   SendLogin();
   ASSERT_EQ(rec.sent.size(), 2u);
   EXPECT_EQ(rec.sent[0], "@Ver:" + std::to_string(kClientId));

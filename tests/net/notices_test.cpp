@@ -28,7 +28,9 @@ TEST_F(NoticesTest, OperatorGrantsByLevel) {
 TEST_F(NoticesTest, ServiceSettingsCountOnlyShortlyAfterTheLogin) {
   Dispatch({"SysopR:1", "WebImg:evil.example", "Rated:1:2:3:4"});
   EXPECT_EQ(OperatorLevel, 0);
-  EXPECT_EQ(PhotoHost, "");
+  // Until the server names its photo host, the built-in one serves.
+  EXPECT_EQ(PhotoHost, "127.0.0.1");
+  EXPECT_EQ(PhotoPath, "/dbpictures/");
   EXPECT_EQ(RatedThresholds, (std::array<int, 4>{1700, 1500, 350, 150}));
   SendNew("Me", "pw", "info");
   EXPECT_EQ(rec.sent.back(), "@New:Me:pw:info:" + LocalAddress);

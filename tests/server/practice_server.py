@@ -28,6 +28,9 @@ Steps:
   reset                  abortive close (RST)
   repeat times steps     run the inner steps that many times
 
+Model mode (--model, see model_world.py) serves several clients as a small
+game service instead of a script.
+
 Each waiting step takes "timeout" seconds (default 10). The listening port is
 printed as one JSON line on stdout. Exit status: 0 when every step passed,
 1 when one failed (the reason on stderr), 2 when --max-seconds ran out. The
@@ -46,6 +49,7 @@ import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import model_world  # noqa: E402
 import wire  # noqa: E402
 
 
@@ -176,15 +180,33 @@ def watch_stdin():
     os._exit(3)
 
 
+def run_model(args):
+    listener = wire.loopback_listener("game", 16)
+    if not args.no_stdin_watch:
+        threading.Thread(target=watch_stdin, daemon=True).start()
+    world = model_world.World(args.version, [n for n in args.no_answer.split(",") if n],
+                              model_world.parse_bots(args.bot), args.log)
+    model_world.serve(listener, world, time.monotonic() + args.max_seconds)
+    sys.stdout.flush()
+    os._exit(0)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--script", required=True)
+    parser.add_argument("--script")
+    parser.add_argument("--model", action="store_true", help="the game service of model_world.py")
+    parser.add_argument("--log", help="model mode: every byte each way, as JSON lines")
+    parser.add_argument("--version", type=int, default=20, help="model mode: the version sent")
+    parser.add_argument("--no-answer", default="", help="model mode: GetS,X,Purge left unanswered")
+    parser.add_argument("--bot", action="append", help="model mode: Name=TEXT,TEXT a scripted opponent")
     parser.add_argument("--max-seconds", type=float, default=60)
     parser.add_argument("--rcvbuf", type=int, default=0, help="receive buffer of accepted connections")
     parser.add_argument("--transcript")
     parser.add_argument("--no-stdin-watch", action="store_true")
     args = parser.parse_args()
 
+    if args.model:
+        run_model(args)
     with open(args.script, encoding="utf-8") as f:
         steps = json.load(f)["steps"]
 

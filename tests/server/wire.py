@@ -2,7 +2,9 @@
 and the splitting of a reply into pieces."""
 
 import json
+import os
 import socket
+import threading
 
 
 def loopback_listener(port_key, backlog=4):
@@ -27,3 +29,15 @@ def pieces(data, sizes):
     if at < len(data):
         out.append(data[at:])
     return out
+
+
+def exit_when_stdin_closes(code=0):
+    """Ends the process once its standard input closes (its test has gone)."""
+    def watch():
+        try:
+            while os.read(0, 4096):
+                pass
+        except Exception:
+            pass
+        os._exit(code)
+    threading.Thread(target=watch, daemon=True).start()

@@ -1,5 +1,7 @@
 #include "net/support/LoginFixture.h"
 
+#include "engine/Settings.h"
+
 namespace testing_support {
 
 void LoginTest::SetUp() {
@@ -13,7 +15,7 @@ void LoginTest::SetUp() {
   net::LoginName = "Me";
   net::LoginPassword = "pw";
   net::LocalAddress = "127.0.0.1";
-  lobby::Prefs.ClientPubId.clear();
+  engine::Settings::Net::IdPub.clear();
   engine::Game.ProtocolVersion = 8;
 
   net::LoginWindows& ui = net::LoginUi;

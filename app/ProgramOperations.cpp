@@ -1,0 +1,104 @@
+#include "app/ProgramOperations.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <string>
+
+#include "board/MainForm.h"
+#include "board/Services.h"
+#include "board/StartUpParts.h"
+#include "computer/BearOff.h"
+#include "engine/Folders.h"
+#include "engine/GameMessages.h"
+#include "engine/GameState.h"
+#include "engine/Operations.h"
+#include "engine/PlayerFiles.h"
+#include "engine/Settings.h"
+#include "engine/ShowMessage.h"
+#include "lobby/Browser.h"
+#include "lobby/Install.h"
+#include "lobby/Welcome.h"
+#include "lobby/base/Players.h"
+#include "net/ConnectDlg.h"
+#include "net/Connection.h"
+#include "net/FirstConnection.h"
+#include "net/Login.h"
+#include "net/PhotoDownload.h"
+#include "net/ServerEvents.h"
+#include "net/ServerProtocol.h"
+#include "net/Sockets.h"
+#include "platform/Secret.h"
+
+namespace app {
+
+namespace {
+
+constexpr int kMsgStopMatchQuestion = 273;
+
+bool Connected() { return net::Connected == 1; }
+
+// The stop-match command until the lobby cycle brings its own: asks unless
+// the user only watches, ends the game on the server and goes back to the
+// lobby.
+void StopMatch() {
+  engine::GameState& g = engine::Game;
+  if (!g.Spectator &&
+      engine::Ops.ShowMessage(engine::Ops.MessageText(kMsgStopMatchQuestion), engine::kKindQuestion) != 1)
+    return;
+  engine::Ops.EndGameAndPurge();
+  g.OpponentName.clear();
+  g.BackToLobby = true;
+}
+
+}  // namespace
+
+void InstallProgramOperations() {
+  net::NetInitialization();
+  net::InstallNetworkClient();
+
+  lobby::InstallFirstConnectionScreens();
+  lobby::InstallBrowser();
+  board::Parts.RunFirstConnection = [] { net::RunFirstConnection(true); };
+  board::Parts.ProcessServerQueue = [] { net::ProcessServerQueue(); };
+  board::Parts.LoadBearOffTable = [] {
+    std::string error;
+    if (!computer::LoadEndgameTable(engine::DataFile(engine::ProgramFolder, "ENDGAME.DAT").string(), &error))
+      std::fprintf(stderr, "%s\n", error.c_str());
+  };
+  board::Parts.FreeBearOffTable = [] { computer::FreeEndgameTable(); };
+  board::Parts.CreateDialogs = [](QWidget* board) {
+    // The board window owns the server and photo sockets and the trace.
+    net::BindServerSocket(*new net::TSockets(board));
+    net::BindPhotoSocket(*new net::TSockets(board));
+    net::ConnectDlg = new net::TConnectDlg(board);
+    lobby::CreateLobby(board, QCoreApplication::arguments());
+  };
+  board::Parts.RunLobby = lobby::RunLobbyCycle;
+  board::Parts.TickerStep = lobby::NewsTickerStep;
+  board::Parts.MessagesLoaded = [] { lobby::LoadPendingListText(); };
+  board::Parts.FreeMessageRings = [] { net::FreeMessageRings(); };
+  board::Parts.MatchInProgress = [] { return !engine::Game.OpponentName.empty() && Connected(); };
+  board::Parts.StopMatch = StopMatch;
+
+  // The login describes this screen and the skin in use.
+  net::LoginUi.ScreenWidth = [] { return board::ScreenSize().width(); };
+  net::LoginUi.BoardSkinLetter = [] {
+    const int skin = board::MainForm ? board::MainForm->SkinNumber() : engine::Settings::Display::ResolutionN;
+    return static_cast<char>('0' + skin);
+  };
+
+  engine::EngineOps& ops = engine::Ops;
+  ops.ReloadDefaultProfile = [] { engine::ReloadDefaultProfile(); };
+  ops.ProtectSecret = [](std::string_view clear) { return platform::ProtectSecret(clear); };
+  ops.UnprotectSecret = [](std::string_view stored) { return platform::UnprotectSecret(stored); };
+  ops.PairPlayersStatistics = [](bool computer1, bool computer2, bool championship) {
+    engine::PairPlayersStatistics(computer1, computer2, championship);
+  };
+  ops.SetNoticesEnabled = [](bool enabled) { engine::SetNoticesEnabled(enabled); };
+  ops.IsConnected = Connected;
+  // The quit question answered yes: the program leaves the server as it ends.
+  ops.Disconnect = [] { net::Connected = 0; };
+}
+
+}  // namespace app

@@ -1,0 +1,55 @@
+// Starts the program as main() does, with its own installation of the
+// operations, in a temporary program folder holding the built data files
+// and a data folder named by the WIN.INI entry.
+#pragma once
+
+#include <QStringList>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "board/StartUpParts.h"
+#include "support/TempFolder.h"
+
+namespace apptest {
+
+class EnvVar {
+ public:
+  EnvVar(const char* name, const std::string& value);
+  ~EnvVar();
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+class ProgramRun : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // QUILLM.INI: [Net] Login and more lines of [Net], [Display] Langage and
+  // more lines of [Display].
+  void Settings(const std::string& login, int language, const std::string& display = {},
+                const std::string& net = {});
+  // Installs the program's operations, then runs the board window's
+  // start-up and its loop; `atLobby` runs where the lobby would be shown
+  // (all stages done). The exit code.
+  int Run(std::function<void()> atLobby, QStringList args = {"dicebrook"});
+
+  TempFolder tmp;
+  std::filesystem::path program, data;
+  EnvVar programDir{"DICEBROOK_PROGRAM_DIR", (tmp.path() / "program").string()};
+  EnvVar winIni{"DICEBROOK_WININI", (tmp.path() / "win.ini").string()};
+  std::string fatal;
+
+ private:
+  board::StartUpParts savedParts_;  // as the program starts with them
+};
+
+std::string ReadFile(const std::filesystem::path& path);
+
+}  // namespace apptest

@@ -1,0 +1,164 @@
+// The program's own installation of the operations, run as main() runs it:
+// each operation that has a real counterpart reaches it, so a default that
+// was never replaced fails here.
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QScreen>
+#include <gtest/gtest.h>
+
+#include "board/MainForm.h"
+#include "board/StartUpParts.h"
+#include "engine/Cube.h"
+#include "engine/GameState.h"
+#include "engine/MatchSetup.h"
+#include "engine/Messages.h"
+#include "engine/Operations.h"
+#include "engine/PlayerFiles.h"
+#include "engine/Settings.h"
+#include "engine/ShowMessage.h"
+#include "lobby/base/Players.h"
+#include "net/Connection.h"
+#include "net/Login.h"
+#include "net/ServerProtocol.h"
+#include "app/support/ProgramRun.h"
+#include "ui_Main.h"
+
+namespace {
+
+using apptest::ProgramRun;
+namespace Settings = engine::Settings;
+
+using ProgramWiring = ProgramRun;
+
+TEST_F(ProgramWiring, TheNetworkUnitStartsAndEndsWithTheProgram) {
+  net::FetchUnfinished = false;
+  net::ControlRing.Store("Left over");
+  bool startedEmpty = false, pendingLine = false;
+  EXPECT_EQ(Run([&] {
+              startedEmpty = net::ControlRing.Empty() && net::FetchUnfinished;
+              pendingLine = !lobby::PendingListText.empty() && lobby::PendingListText == engine::MsgText(185);
+              net::ControlRing.Store("Unread at the end");
+            }),
+            0)
+      << fatal;
+  EXPECT_TRUE(startedEmpty);
+  EXPECT_TRUE(pendingLine);
+  EXPECT_TRUE(net::ControlRing.Empty());  // freed with the board window
+}
+
+TEST_F(ProgramWiring, AServerMatchAgainstTheComputerSetsUpItsPlayersAndHeader) {
+  std::string title, score1, score2, name1, name2;
+  int nameWidth = 0;
+  bool doubleEnabled = true;
+  engine::ComputerPlayerRecord opponentProfile;
+  std::optional<engine::ScoresRecord> pair;
+  EXPECT_EQ(Run([&] {
+              engine::GameState& g = engine::Game;
+              g.PlayerName = {"Tester", "Quillmarble"};
+              g.OpponentName = "Quillmarble";
+              g.ComputerSide = {false, true};
+              g.ComputerProfile[1] = engine::ComputerPlayerRecord{};
+              g.RemoteSide = engine::kBlack;
+              g.ServerMatchLength = 5;
+              Ui::TMainForm* ui = board::MainForm->ui;
+              ui->Double1->setEnabled(true);
+              ASSERT_TRUE(engine::StartServerMatch());
+              title = board::MainForm->windowTitle().toStdString();
+              score1 = ui->Label13->text().toStdString();
+              score2 = ui->Label11->text().toStdString();
+              name1 = ui->Label1->text().toStdString();
+              name2 = ui->Label2->text().toStdString();
+              nameWidth = ui->Label2->width();
+              doubleEnabled = ui->Double1->isEnabled();  // a new game waits for its first turn
+              opponentProfile = g.ComputerProfile[1];
+              pair = engine::ReadScoresRecordAt(engine::ScoresIndex);
+              g.OpponentName.clear();
+            }),
+            0)
+      << fatal;
+  EXPECT_NE(title.find("       Tester:0 / Quillmarble:0 [5]"), std::string::npos) << title;
+  EXPECT_EQ(score1, "0");
+  EXPECT_EQ(score2, "0");
+  EXPECT_EQ(name1, "Tester");
+  EXPECT_EQ(name2, "Quillmarble");
+  EXPECT_EQ(nameWidth, 97);
+  EXPECT_FALSE(doubleEnabled);
+  // The computer's side plays with the default profile, not zero weights.
+  EXPECT_EQ(opponentProfile.R, engine::DefaultProfile.R);
+  EXPECT_NE(opponentProfile.R[0], 0.0);
+  ASSERT_TRUE(pair.has_value());
+  EXPECT_EQ(pair->Name[0], "Tester");
+  EXPECT_EQ(pair->Name[1], "Quillmarble");
+  // Only the human side enters the list of human players.
+  const std::string humans = apptest::ReadFile(data / "DATA" / "Humans.dat");
+  EXPECT_NE(humans.find("Tester"), std::string::npos);
+  EXPECT_EQ(humans.find("Quillmarble"), std::string::npos);
+}
+
+TEST_F(ProgramWiring, NoticesWaitForTheOpponentsCubeAnswerAndComeBackAsTheUserHadThem) {
+  for (int speed : {4, 0}) {
+    int duringWait = -1, afterwards = -1;
+    EXPECT_EQ(Run([&] {
+                engine::GameState& g = engine::Game;
+                g.PlayerName = {"Tester", "Remote"};
+                g.OpponentName = "Remote";
+                g.RemoteSide = engine::kBlack;
+                g.SideToMove = engine::kWhite;
+                g.CubeValue = 1;
+                g.CubeLimit = 64;
+                Settings::Help::MesSpeed = speed;
+                // The relay's answer, until the relay is wired.
+                engine::Ops.WaitCubeAnswer = [&] {
+                  duringWait = engine::ShowGameMessage("pending", engine::kMsgKindNotice);
+                  return 1;
+                };
+                engine::AnswerDouble();
+                afterwards = engine::ShowGameMessage("later", engine::kMsgKindNotice);
+                g.OpponentName.clear();
+              }),
+              0)
+        << fatal;
+    EXPECT_EQ(duringWait, 1) << speed;                     // no notice over the wait
+    EXPECT_EQ(afterwards, speed > 0 ? 0 : 1) << speed;  // shown again only when they were on
+  }
+}
+
+TEST_F(ProgramWiring, ClosingStopsAMatchFirstAndAsksBeforeLeavingTheServer) {
+  std::vector<std::string> questions;
+  bool firstClose = true, secondClose = false, backToLobby = false;
+  int connectedAfter = -1;
+  EXPECT_EQ(Run([&] {
+              engine::Ops.RunMessageBox = [&](const std::string& text, int) {
+                questions.push_back(text);
+                return 1;
+              };
+              engine::Game.OpponentName = "Remote";
+              net::Connected = 1;
+              firstClose = board::MainForm->FormCloseQuery();
+              backToLobby = engine::Game.BackToLobby && engine::Game.OpponentName.empty();
+              secondClose = board::MainForm->FormCloseQuery();
+              connectedAfter = net::Connected;
+            }),
+            0)
+      << fatal;
+  EXPECT_FALSE(firstClose);  // the match is stopped instead
+  EXPECT_TRUE(backToLobby);
+  EXPECT_TRUE(secondClose);
+  EXPECT_EQ(connectedAfter, 0);
+  ASSERT_EQ(questions.size(), 2u);
+  EXPECT_EQ(questions[0], engine::MsgText(273));
+  EXPECT_EQ(questions[1].rfind(engine::MsgText(57), 0), 0u) << questions[1];
+  net::Connected = 0;
+}
+
+TEST_F(ProgramWiring, TheLoginDescribesThisScreenTheSkinInUseAndTheClientId) {
+  Settings("Tester", 1, "ResolutionN=3\r\n", "IdPub=X9\r\n");
+  std::string info;
+  EXPECT_EQ(Run([&] { info = net::ClientInformation(); }), 0) << fatal;
+  const int width = QGuiApplication::primaryScreen()->geometry().width();
+  EXPECT_EQ(info.rfind("40_32-" + std::to_string(width) + "-3-", 0), 0u) << info;
+  EXPECT_TRUE(info.ends_with("-X9")) << info;
+}
+
+}  // namespace

@@ -1,0 +1,483 @@
+#!/usr/bin/env python3
+"""Model mode of the practice server: a small game service for several
+clients at once, written from the protocol as the client's tests need it,
+with no code of the client.
+
+  practice_server.py --model [--log log.jsonl] [--version 20]
+                     [--no-answer GetS,X,Purge] [--bot NAME=TEXT,TEXT,...]
+                     [--max-seconds 60]
+
+prints {"game": port} on stdout and serves until --max-seconds pass or its
+standard input closes. It keeps:
+
+  sessions    one per connection: nickname, session id, state (0 free,
+              1 playing, 2 watching, 3 just arrived), rating 1500/0;
+              "Quillmarble" is always listed, free, and never answers
+  lobby       "@Ask" (the players, then "#Ask:Endall|"), "@See:" (live
+              matches), "@Match:<nick>" (no unfinished match), "@GetInfo:"
+              (a small card), "@Dispo:"/"@NoInv:" (the player is free again;
+              a match it played is over), arrivals "#Add:" and departures
+              "#Leave:" to every other session
+  invitations "@Inv:B:len$t" gives B "#Inv:A:len$t"; "@Play:A:len$t" from B
+              starts match n: "#Play:B:len:n:1$t" to A (A sends the game
+              start), "#Play:A:len:n:0$t" to B; "@Play:Quillmarble:len$t"
+              starts a match against the computer opponent at once;
+              "@Refuse:", "@CancelInv:" are passed on
+  relay       "@STo:<name>:", "@SToS:<id>:" and "@SToSP:<id>:" deliver the
+              rest of the message, as it stands, to that session, and a game
+              payload (not "#" or ">") of a match's player to its watchers
+  match       "@GetS:<name>" answers "#GetS:<id>", "@Save:<pos>" stores the
+              position, "@X:" answers "#X:", "@Purge:" answers "#Purge:"
+              (after everything already relayed to that session), "@EndG:",
+              "@EndG2:" are recorded, "@Watch:n" answers "#Watch:" and
+              "#WatchS:" with the last saved position and makes the session
+              a watcher, "@SeePos:n" answers "#SeePos:", "@RevancheF:" starts
+              the rematch or, against "Quillmarble", answers "#RevancheF:3"
+  bots        --bot Name=T1,T2 lists a scripted opponent "Name" that accepts
+              any invitation (the inviter waits for the game start) and then
+              sends the texts T1, T2... as its game messages ("\\u00XX"
+              escapes allowed); a first text "@Replay:<position>" resumes
+              the match from that position instead; it answers nothing else
+
+--no-answer leaves "@GetS:", "@X:" or "@Purge:" unanswered, to test waits.
+
+The log holds every byte each way, one JSON object a line:
+  {"t": seconds, "conn": n, "nick": name, "dir": "C>S" or "S>C", "data": text}
+with the bytes as the characters of a latin-1 text. Texts are Windows-1252
+bytes throughout; nothing is trimmed.
+"""
+
+import json
+import re
+import select
+import socket
+import time
+
+COMPUTER = "Quillmarble"
+
+
+def b(text):
+    return text.encode("latin-1")
+
+
+class Player:
+    """A listed player: a connected client, or one that lives in the server
+    (the computer opponent, scripted bots). Subclasses receive what the
+    server gives them through deliver()."""
+
+    def __init__(self, world, nick, sid):
+        self.world = world
+        self.nick = nick
+        self.sid = sid
+        self.state = 3
+        self.rating = "1500"
+        self.exp = 0
+        self.info = "M"
+        self.match = None
+        self.watching = None
+
+    def deliver(self, data):
+        pass
+
+    def ask_line(self):
+        return f"#Ask:{self.nick}:{self.state}:{self.rating}/{self.exp}:{self.info}|"
+
+
+class ComputerOpponent(Player):
+    """Quillmarble: listed, free, never answers; a match against it is
+    played by the client itself."""
+
+    def __init__(self, world):
+        super().__init__(world, COMPUTER, "0")
+        self.state = 0
+        self.info = "O"
+
+
+class ScriptedBot(Player):
+    """Accepts every invitation and then sends its texts to the opponent."""
+
+    def __init__(self, world, nick, texts):
+        super().__init__(world, nick, str(world.next_sid()))
+        self.state = 0
+        self.texts = texts
+
+    def invited(self, inviter, length, text):
+        texts = list(self.texts)
+        if texts and texts[0].startswith("@Replay:"):
+            # A resumed match: the inviter goes on from this position.
+            position = texts.pop(0)[len("@Replay:"):]
+            match = self.world.start_match(inviter, self, length, text, first_sends=self, announce=False)
+            match.position = position
+            inviter.deliver(b(f"#Replay:{self.nick}:1:0:0:{length}:N:{match.number}:{position}$|"))
+        else:
+            match = self.world.start_match(inviter, self, length, text, first_sends=self)
+        for t in texts:
+            self.world.relay(self, inviter, t)
+        return match
+
+
+class Session(Player):
+    def __init__(self, world, conn, number):
+        super().__init__(world, None, str(world.next_sid()))
+        self.conn = conn
+        self.number = number
+        self.pending = b""
+        self.logged_in = False
+
+    def deliver(self, data):
+        if not data or self.conn is None:
+            return
+        self.world.log(self, "S>C", data)
+        try:
+            self.conn.sendall(data)
+        except OSError:
+            pass
+
+
+class Match:
+    def __init__(self, number, first, second, length):
+        self.number = number
+        self.players = [first, second]
+        self.length = length
+        self.scores = [0, 0]
+        self.position = ""
+        self.watchers = []
+        self.saves = {first.nick: [], second.nick: []}
+        self.endgames = {first.nick: [], second.nick: []}
+
+    def line(self):
+        a, c = self.players
+        return f"{self.number}: {a.nick}/{c.nick} >{self.scores[0]}\xe0{self.scores[1]}[{self.length}]"
+
+
+class World:
+    def __init__(self, version=20, no_answer=(), bots=None, log_path=None):
+        self.version = version
+        self.no_answer = set(no_answer)
+        self.players = []
+        self.matches = {}
+        self.finished = []
+        self.violations = []
+        self.sid_counter = 100
+        self.match_counter = 800
+        self.started = time.monotonic()
+        self.log_file = open(log_path, "w", encoding="utf-8") if log_path else None
+        self.players.append(ComputerOpponent(self))
+        for nick, texts in (bots or {}).items():
+            self.players.append(ScriptedBot(self, nick, texts))
+        self.commands = [
+            ("@Ver:", self.on_ver), ("@New:", self.on_new), ("@Ask", self.on_ask), ("@See:", self.on_see),
+            ("@Match:", self.on_match_list), ("@GetInfo:", self.on_getinfo), ("@Dispo:", self.on_dispo),
+            ("@NoInv:", self.on_dispo), ("@Inv:", self.on_inv), ("@Play:", self.on_play),
+            ("@Refuse:", self.on_refuse), ("@CancelInv:", self.on_cancel), ("@GetS:", self.on_gets),
+            ("@STo:", self.on_sto), ("@SToS:", self.on_stos), ("@SToSP:", self.on_stos),
+            ("@Save:", self.on_save), ("@X:", self.on_x), ("@Purge:", self.on_purge),
+            ("@EndG2:", self.on_endg2), ("@EndG:", self.on_endg), ("@Watch:", self.on_watch),
+            ("@SeePos:", self.on_seepos), ("@RevancheF:", self.on_revanchef), ("@Leave:", self.on_leave),
+        ]
+
+    # ------------------------------------------------------------ helpers
+
+    def next_sid(self):
+        self.sid_counter += 1
+        return self.sid_counter
+
+    def log(self, session, direction, data):
+        if not self.log_file:
+            return
+        # The password never goes into the log.
+        text = re.sub(r"(@New:[^:|]*:)([^:|]*)", lambda m: m.group(1) + "*" * 8, data.decode("latin-1"))
+        entry = {"t": round(time.monotonic() - self.started, 4), "conn": getattr(session, "number", 0),
+                 "nick": session.nick, "dir": direction, "data": text}
+        self.log_file.write(json.dumps(entry) + "\n")
+        self.log_file.flush()
+
+    def find(self, name):
+        for p in self.players:
+            if p.nick is not None and p.nick.upper() == name.upper():
+                return p
+        return None
+
+    def find_sid(self, sid):
+        for p in self.players:
+            if p.sid == sid:
+                return p
+        return None
+
+    def broadcast(self, data, but=None):
+        for p in self.players:
+            if p is not but and isinstance(p, Session) and p.logged_in:
+                p.deliver(data)
+
+    def set_state(self, p, state, rest=None):
+        p.state = state
+        tail = rest if rest is not None else (f"{p.rating}/{p.exp}" if state == 0 else "")
+        self.broadcast(b(f"#State:{p.nick}:{state}" + (f":{tail}" if tail else "") + "|"))
+
+    def start_match(self, first, second, length, text, first_sends, announce=True):
+        self.match_counter += 1
+        m = Match(self.match_counter, first, second, length)
+        self.matches[m.number] = m
+        for p in (first, second):
+            p.match = m
+        for p, other in ((first, second), (second, first)):
+            flag = "1" if p is first_sends else "0"
+            if announce:
+                p.deliver(b(f"#Play:{other.nick}:{length}:{m.number}:{flag}${text}|"))
+        for p in (first, second):
+            if not isinstance(p, ComputerOpponent):
+                self.set_state(p, 1)
+        self.broadcast(b(f"#See:{m.line()}|"))
+        return m
+
+    def end_match(self, m):
+        if m.number not in self.matches:
+            return
+        del self.matches[m.number]
+        self.finished.append(m)
+        for p in m.players:
+            if p.match is m:
+                p.match = None
+        for w in m.watchers:
+            w.watching = None
+        self.broadcast(b(f"#EndMatch:{m.number}:{m.scores[0]}\xe0{m.scores[1]}[{m.length}]|"))
+
+    def relay(self, sender, target, payload):
+        """A payload for one player, and for the watchers of the sender's
+        match when it is a game message between its two players."""
+        if target is None:
+            return
+        m = sender.match
+        if m and COMPUTER in (p.nick for p in m.players):
+            self.violations.append(f"game message of a match against {COMPUTER}: {payload!r}")
+        target.deliver(b(payload + "|"))
+        if m and target in m.players and payload[:1] not in ("#", ">"):
+            for w in m.watchers:
+                w.deliver(b(payload + "|"))
+
+    # ------------------------------------------------------------ commands
+
+    def handle(self, s, command):
+        for prefix, handler in self.commands:
+            if command.startswith(prefix):
+                handler(s, command[len(prefix):])
+                return
+        self.violations.append(f"unknown command from {s.nick}: {command!r}")
+
+    def on_ver(self, s, rest):
+        pass
+
+    def on_new(self, s, rest):
+        fields = rest.split(":")
+        nick = fields[0]
+        other = self.find(nick)
+        s.deliver(b(f"#Ver:{self.version}|"))
+        if not nick or (other is not None and other is not s):
+            s.deliver(b"#Err:4|")
+            return
+        s.nick = nick
+        s.logged_in = True
+        s.state = 3
+        s.deliver(b"#Err:0|")
+        self.broadcast(b(f"#Add:{nick}:{s.rating}/{s.exp}:{s.info}|"), but=s)
+
+    def on_ask(self, s, rest):
+        lines = "".join(p.ask_line() for p in self.players if p.nick)
+        s.deliver(b(lines + "#Ask:Endall|"))
+
+    def on_see(self, s, rest):
+        s.deliver(b("".join(f"#See:{m.line()}|" for m in self.matches.values()) + "#See:Endall|"))
+
+    def on_match_list(self, s, rest):
+        s.deliver(b"#Match:Endall|")
+
+    def on_getinfo(self, s, rest):
+        p = self.find(rest)
+        if p:
+            s.deliver(b(f"#GetInfo:{p.nick}:::::{p.rating}:{p.exp}:TTFTF:FR:|"
+                        f"#Summary:0:0:0:01-01-27 12:00:::0/0/0:X|"))
+
+    def on_dispo(self, s, rest):
+        m = s.match
+        if m is not None:
+            self.end_match(m)
+        if s.watching is not None:
+            if s in s.watching.watchers:
+                s.watching.watchers.remove(s)
+            s.watching = None
+        self.set_state(s, 0)
+
+    def on_inv(self, s, rest):
+        name, _, tail = rest.partition(":")
+        length, _, text = tail.partition("$")
+        target = self.find(name)
+        if isinstance(target, ScriptedBot):
+            target.invited(s, length, text)
+        elif isinstance(target, Session):
+            target.deliver(b(f"#Inv:{s.nick}:{tail}|"))
+            s.invited = getattr(s, "invited", set()) | {target.nick.upper()}
+
+    def on_play(self, s, rest):
+        name, _, tail = rest.partition(":")
+        length, _, text = tail.partition("$")
+        if name == COMPUTER:
+            self.start_match(s, self.players[0], length, text, first_sends=s)
+            return
+        inviter = self.find(name)
+        if isinstance(inviter, Session) and s.nick.upper() in getattr(inviter, "invited", set()):
+            inviter.invited.discard(s.nick.upper())
+            self.start_match(inviter, s, length, text, first_sends=inviter)
+
+    def on_refuse(self, s, rest):
+        name, _, tail = rest.partition(":")
+        target = self.find(name)
+        if target:
+            target.deliver(b(f"#Refuse:{s.nick}:{tail}|"))
+
+    def on_cancel(self, s, rest):
+        target = self.find(rest)
+        if target:
+            target.deliver(b(f"#CancelInv:{s.nick}|"))
+
+    def on_gets(self, s, rest):
+        target = self.find(rest)
+        if "GetS" not in self.no_answer and target:
+            s.deliver(b(f"#GetS:{target.sid}|"))
+
+    def on_sto(self, s, rest):
+        name, _, payload = rest.partition(":")
+        self.relay(s, self.find(name), payload)
+
+    def on_stos(self, s, rest):
+        sid, _, payload = rest.partition(":")
+        self.relay(s, self.find_sid(sid), payload)
+
+    def on_save(self, s, rest):
+        m = s.match
+        if m:
+            m.position = rest
+            m.saves.setdefault(s.nick, []).append(rest)
+
+    def on_x(self, s, rest):
+        if "X" not in self.no_answer:
+            s.deliver(b"#X:|")
+
+    def on_purge(self, s, rest):
+        if "Purge" not in self.no_answer:
+            s.deliver(b"#Purge:|")
+
+    def on_endg2(self, s, rest):
+        pass
+
+    def on_endg(self, s, rest):
+        m = s.match
+        if m:
+            fields = rest.split(":")
+            m.endgames.setdefault(s.nick, []).append(rest)
+            if len(fields) >= 2 and m.players[0] is s:
+                m.scores = [int(fields[0]), int(fields[1])] if all(f.isdigit() for f in fields[:2]) else m.scores
+
+    def on_watch(self, s, rest):
+        m = self.matches.get(int(rest)) if rest.isdigit() else None
+        if m is None:
+            return
+        a, c = m.players
+        s.deliver(b(f"#Watch:{a.nick}:{c.nick}:{m.scores[0]}:{m.scores[1]}:{m.length}:N:{m.number}:{m.position}|"
+                    f"#WatchS:{m.position}|"))
+        m.watchers.append(s)
+        s.watching = m
+        self.set_state(s, 2, str(m.number))
+
+    def on_seepos(self, s, rest):
+        m = self.matches.get(int(rest)) if rest.isdigit() else None
+        s.deliver(b(f"#SeePos:{m.position}|" if m and m.position else "#SeePos:2:|"))
+
+    def on_revanchef(self, s, rest):
+        name, _, length = rest.partition(":")
+        if name == COMPUTER:
+            s.deliver(b"#RevancheF:3|")
+            return
+        other = self.find(name)
+        if other:
+            s.deliver(b"#RevancheF:1|")
+            other.deliver(b"#RevancheF:0|")
+
+    def on_leave(self, s, rest):
+        self.drop(s)
+
+    # ------------------------------------------------------------ sessions
+
+    def drop(self, s):
+        if s.conn is None:
+            return
+        try:
+            s.conn.close()
+        except OSError:
+            pass
+        s.conn = None
+        if s in self.players:
+            self.players.remove(s)
+        if s.match is not None:
+            self.end_match(s.match)
+        if s.watching is not None and s in s.watching.watchers:
+            s.watching.watchers.remove(s)
+        if s.logged_in:
+            self.broadcast(b(f"#Leave:{s.nick}|"))
+
+    def received(self, s, data):
+        self.log(s, "C>S", data)
+        s.pending += data
+        while b"|" in s.pending:
+            piece, s.pending = s.pending.split(b"|", 1)
+            if piece:
+                self.handle(s, piece.decode("latin-1"))
+        # "@Leave:" comes without its bar.
+        if s.pending == b"@Leave:":
+            s.pending = b""
+            self.drop(s)
+
+    def close(self):
+        if self.log_file:
+            self.log_file.close()
+            self.log_file = None
+
+
+def parse_bots(specs):
+    bots = {}
+    for spec in specs or []:
+        name, _, texts = spec.partition("=")
+        bots[name] = [t.encode("latin-1").decode("unicode_escape") for t in texts.split(",") if t]
+    return bots
+
+
+def serve(listener, world, deadline):
+    """Runs the world over the listener until the deadline."""
+    sessions = {}
+    count = 0
+    try:
+        while time.monotonic() < deadline:
+            socks = [listener] + [s.conn for s in sessions.values() if s.conn is not None]
+            ready, _, _ = select.select(socks, [], [], min(0.5, max(0.0, deadline - time.monotonic())))
+            for sock in ready:
+                if sock is listener:
+                    conn, _ = listener.accept()
+                    conn.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+                    count += 1
+                    s = Session(world, conn, count)
+                    sessions[conn] = s
+                    world.players.append(s)
+                    continue
+                s = sessions.get(sock)
+                if s is None:
+                    continue
+                try:
+                    data = sock.recv(65536)
+                except OSError:
+                    data = b""
+                if data:
+                    world.received(s, data)
+                if not data or s.conn is None:
+                    sessions.pop(sock, None)
+                    world.drop(s)
+    finally:
+        world.close()
