@@ -148,7 +148,8 @@ void NewsTickerStep() {
     net::NewsIndex = 1;
     text = net::NewsTexts[0];
   }
-  ServDlg->ui->Pub2->setText(Q(text));
+  ServDlg->ui->Pub2->setStaticText(Q(text));
+  ServDlg->ui->Pub2->ShowText(Q(text));
 }
 
 int RunLobbyCycle(QWidget* board) {

@@ -160,7 +160,7 @@ TEST_F(LobbyWindowTest, TheLobbyIsWideWithItsStripsOnAWideScreenAndNarrowWithout
   EXPECT_EQ(ui->TabbedNotebook1->x(), 320);
   EXPECT_EQ(ui->Frame3->width(), 307);
   net::QueueOps.RefreshLobbyControls();  // the counters after a batch
-  EXPECT_EQ(ui->Pub1->text(), "8 joueurs, 2 matchs");
+  EXPECT_EQ(ui->Pub1->StaticText(), "8 joueurs, 2 matchs");
   QImage wide = lobby->grab().toImage();
   wide.save(testing_support::ScreenshotPath("lobby_wide_fr.png"));
   ASSERT_EQ(wide.size(), QSize(695, 535));
