@@ -23,6 +23,8 @@
 #include "lobby/support/Screenshots.h"
 #include "net/Connection.h"
 #include "net/Login.h"
+#include "net/Notices.h"
+#include "engine/GameState.h"
 #include "net/Outgoing.h"
 #include "net/ServerProtocol.h"
 #include "net/Windows.h"
@@ -334,4 +336,59 @@ TEST_F(LobbyWindowTest, ThePracticeServerOfTheEnvironmentReplacesTheServerList) 
   EXPECT_EQ(net::ServerList[0].Host, "127.0.0.1");
   EXPECT_EQ(net::ServerList[0].Port, 4321);
   EXPECT_EQ(ui->ComboBox1->count(), 1);
+}
+
+TEST_F(LobbyWindowTest, TheNewsTickerWalksTheTextsAndStartsAgain) {
+  Make();
+  const struct {
+    std::vector<std::string> texts;
+    std::vector<std::string> shown;
+  } cases[] = {
+      {{}, {"", "", ""}},
+      {{"a", "b", "c"}, {"a", "b", "c", "a", "b", "c", "a"}},
+      // A full table has no empty entry: the walk still wraps.
+      {std::vector<std::string>(15, "x"), std::vector<std::string>(17, "x")},
+  };
+  for (const auto& c : cases) {
+    net::NewsTexts = {};
+    std::copy(c.texts.begin(), c.texts.end(), net::NewsTexts.begin());
+    net::NewsIndex = 0;
+    std::vector<std::string> shown;
+    for (std::size_t i = 0; i < c.shown.size(); ++i) {
+      NewsTickerStep();
+      shown.push_back(ui->Pub2->StaticText().toStdString());
+    }
+    EXPECT_EQ(shown, c.shown) << c.texts.size();
+  }
+}
+
+TEST_F(LobbyWindowTest, AMatchFromTheLobbySetsNamesAndSidesByTheColourPreference) {
+  Make();
+  const struct {
+    bool oneWhite;
+    const char* opponent;
+    std::array<std::string, 2> names;
+    engine::Side remote;
+    std::array<bool, 2> computer;
+  } cases[] = {
+      {true, "Ann", {"Me", "Ann"}, engine::kBlack, {false, false}},
+      {false, "Ann", {"Ann", "Me"}, engine::kWhite, {false, false}},
+      {true, "Quillmarble", {"Me", "Quillmarble"}, engine::kBlack, {false, true}},
+      {false, "Quillmarble", {"Quillmarble", "Me"}, engine::kWhite, {true, false}},
+  };
+  for (const auto& c : cases) {
+    S::Players::OneWhite = c.oneWhite;
+    ui->Edit1->setText("Me");
+    QTimer::singleShot(20, [&c] {
+      engine::Game.OpponentName = c.opponent;  // as the server's match start leaves it
+      CloseLobby(1);
+    });
+    EXPECT_EQ(RunLobbyCycle(nullptr), 1);
+    EXPECT_EQ(engine::Game.PlayerName, c.names) << c.opponent << c.oneWhite;
+    EXPECT_EQ(engine::Game.RemoteSide, c.remote);
+    EXPECT_EQ(engine::Game.ComputerSide, c.computer);
+    EXPECT_TRUE(net::FetchUnfinished);
+    EXPECT_EQ(net::LoginName, "Me");
+  }
+  S::Players::OneWhite = true;
 }
