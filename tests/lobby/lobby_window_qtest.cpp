@@ -16,7 +16,12 @@
 #include "engine/Folders.h"
 #include "engine/Operations.h"
 #include "engine/Settings.h"
+#include "lobby/Dlginv.h"
+#include "lobby/Dlgrmatc.h"
 #include "lobby/Dlgserv.h"
+#include "components/Translate.h"
+#include "ui_Dlginv.h"
+#include "ui_Dlgrmatc.h"
 #include "lobby/Install.h"
 #include "lobby/support/LobbyFixture.h"
 #include "lobby/support/LobbyWindows.h"
@@ -391,4 +396,44 @@ TEST_F(LobbyWindowTest, AMatchFromTheLobbySetsNamesAndSidesByTheColourPreference
     EXPECT_EQ(net::LoginName, "Me");
   }
   S::Players::OneWhite = true;
+}
+
+TEST_F(LobbyWindowTest, TheEnglishInterfaceTranslatesTheLobbyAndItsDialogs) {
+  const std::string saved = components::ArchivePath;
+  components::ArchivePath = std::string(std::getenv("DICEBROOK_PROGRAM_DIR")) + "/DATA/US.DAT";
+  Prefs.Language = kLanguageEnglish;
+  Make();
+  lobby->show();
+  EXPECT_EQ(ui->Button1->text(), "&Connect");
+  const QImage connection = lobby->grab().toImage();
+  connection.save(testing_support::ScreenshotPath("lobby_connection_en.png"));
+  EXPECT_EQ(connection.size(), QSize(321, 193));
+  EXPECT_EQ(connection.pixelColor(3, 3), QColor(Qt::white));
+  FillLobby();
+  EXPECT_EQ(ui->Button24->text(), "&Invite to play");
+  EXPECT_EQ(ui->Header8->Sections().Get(0), "Player");
+  const QImage wide = lobby->grab().toImage();
+  wide.save(testing_support::ScreenshotPath("lobby_wide_en.png"));
+  EXPECT_EQ(wide.size(), QSize(695, 535));
+  EXPECT_EQ(wide.pixelColor(2, 2), QColor(Qt::black));
+
+  TInvDlg invitation(lobby);
+  EXPECT_EQ(invitation.ui->Button3->text(), "Accept and start playing");
+  EXPECT_EQ(invitation.ui->R2->text(), "Unrated match (too many elo point difference)");
+  for (int page : {kPageCompose, kPageReceived, kPageWaiting}) {
+    invitation.SetPage(page);
+    invitation.show();
+    const QImage shot = invitation.grab().toImage();
+    shot.save(testing_support::ScreenshotPath(QString("invitation_page%1_en.png").arg(page)));
+    EXPECT_EQ(shot.size(), invitation.ui->Notebook1->currentWidget()->minimumSize());
+    EXPECT_EQ(shot.pixelColor(shot.width() - 3, shot.height() - 3), invitation.palette().color(QPalette::Window));
+  }
+  TRMatchDlg unfinished(lobby);
+  EXPECT_EQ(unfinished.ui->Button1->text(), "&Resume");
+  unfinished.LoadLines();
+  unfinished.show();
+  const QImage shot = unfinished.grab().toImage();
+  shot.save(testing_support::ScreenshotPath("unfinished_en.png"));
+  EXPECT_EQ(shot.size(), QSize(460, 260));
+  components::ArchivePath = saved;
 }
