@@ -98,6 +98,8 @@ void InstallProgramOperations() {
     lobby::CreateLobby(board, QApplication::arguments());
     lobby::InstallBanner(board);
   };
+  board::Parts.RunLobby = lobby::RunLobbyCycle;
+  board::Parts.TickerStep = lobby::NewsTickerStep;
   board::Parts.MessagesLoaded = [] { lobby::LoadPendingListText(); };
   board::Parts.FreeMessageRings = [] { net::FreeMessageRings(); };
   board::Parts.MatchInProgress = [] { return !engine::Game.OpponentName.empty() && Connected(); };

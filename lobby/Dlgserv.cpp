@@ -1,5 +1,6 @@
 #include "lobby/Dlgserv.h"
 
+#include <QLabel>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -82,6 +83,8 @@ TServDlg::TServDlg(QWidget* owner, QStringList arguments)
   platform::PrepareForm(this);
   SetModalToOwner();
   ConnectLobbyBanner(*ui->LFImage1);
+  // Names and texts of the server and of other players are never markup.
+  for (QLabel* label : findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
   Timer1 = new QTimer(this);
   Timer1->setObjectName("Timer1");
   Timer1->setInterval(kPollMs);
@@ -409,7 +412,7 @@ void TServDlg::ResetLobby() {
 void TServDlg::UpdateLobbyCounters() {
   const std::string text =
       FormatMessage(186, {static_cast<long long>(AllPlayers.Size()), static_cast<long long>(LiveMatches.size())});
-  ui->Pub1->setText(Q(text));
+  ui->Pub1->setStaticText(Q(text));
   Others.SetChatCaption(text);
   Others.UpdateInvitationCounters();
 }
