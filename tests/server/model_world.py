@@ -4,7 +4,7 @@ clients at once, written from the protocol as the client's tests need it,
 with no code of the client.
 
   practice_server.py --model [--log log.jsonl] [--version 20]
-                     [--no-answer GetS,X,Purge] [--bot NAME=TEXT,TEXT,...]
+                     [--no-answer GetS,X,Purge] [--ok-acks] [--bot NAME=TEXT,TEXT,...]
                      [--max-seconds 60]
 
 prints {"game": port} on stdout and serves until --max-seconds pass or its
@@ -41,7 +41,8 @@ standard input closes. It keeps:
               escapes allowed); a first text "@Replay:<position>" resumes
               the match from that position instead; it answers nothing else
 
---no-answer leaves "@GetS:", "@X:" or "@Purge:" unanswered, to test waits.
+--no-answer leaves "@GetS:", "@X:" or "@Purge:" unanswered, to test waits;
+--ok-acks sends "ok|" after every game message it relays.
 
 The log holds every byte each way, one JSON object a line:
   {"t": seconds, "conn": n, "nick": name, "dir": "C>S" or "S>C", "data": text}
@@ -161,8 +162,9 @@ class Match:
 
 
 class World:
-    def __init__(self, version=20, no_answer=(), bots=None, log_path=None):
+    def __init__(self, version=20, no_answer=(), bots=None, log_path=None, ok_acks=False):
         self.version = version
+        self.ok_acks = ok_acks
         self.no_answer = set(no_answer)
         self.players = []
         self.matches = {}
@@ -277,10 +279,12 @@ class World:
         m = sender.match
         if m and COMPUTER in (p.nick for p in m.players):
             self.violations.append(f"game message of a match against {COMPUTER}: {payload!r}")
-        target.deliver(b(payload + "|"))
-        if m and target in m.players and payload[:1] not in ("#", ">"):
+        game = m and target in m.players and payload[:1] not in ("#", ">")
+        ack = b"ok|" if game and self.ok_acks else b""
+        target.deliver(b(payload + "|") + ack)
+        if game:
             for w in m.watchers:
-                w.deliver(b(payload + "|"))
+                w.deliver(b(payload + "|") + ack)
             if payload.startswith(("you:", "me:")):
                 # Who waits to watch gets everything after the game start;
                 # the position to start from follows with the starter's save.
