@@ -540,10 +540,10 @@ class World:
             self.log_file = None
 
 
-def parse_bots(specs):
+def parse_bots(entries):
     bots = {}
-    for spec in specs or []:
-        name, _, texts = spec.partition("=")
+    for entry in entries or []:
+        name, _, texts = entry.partition("=")
         bots[name] = [t.encode("latin-1").decode("unicode_escape") for t in texts.split(",") if t]
     return bots
 
