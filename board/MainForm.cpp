@@ -231,8 +231,7 @@ void TMainForm::FormCreate() {
   }
   Parts.MessagesLoaded();
   const int language = Settings::Display::Langage;
-  ArchivePath = engine::DataFile(engine::ProgramFolder, language == 3 ? "SP.DAT" : "US.DAT");
-  components::ArchivePath = ArchivePath.string();
+  components::ArchivePath = engine::DataFile(engine::ProgramFolder, language == 3 ? "SP.DAT" : "US.DAT").string();
   if (language == 2 || language == 3) {
     auto* translate = new components::TTranslate(this);
     translate->FileName = (engine::ProgramFolder / "US" / "Main.US").string();

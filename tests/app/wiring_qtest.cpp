@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "board/MainForm.h"
@@ -19,6 +20,7 @@
 #include "engine/ShowMessage.h"
 #include "lobby/base/Players.h"
 #include "net/Connection.h"
+#include "components/Translate.h"
 #include "net/Dispatcher.h"
 #include "net/Login.h"
 #include "net/Notices.h"
@@ -110,7 +112,7 @@ TEST_F(ProgramWiring, NoticesWaitForTheOpponentsCubeAnswerAndComeBackAsTheUserHa
                 g.CubeValue = 1;
                 g.CubeLimit = 64;
                 Settings::Help::MesSpeed = speed;
-                // The relay's answer, until the relay is wired.
+                // Inside the wait for the opponent's answer, who accepts.
                 engine::Ops.WaitCubeAnswer = [&] {
                   duringWait = engine::ShowGameMessage("pending", engine::kMsgKindNotice);
                   return 1;
@@ -137,6 +139,8 @@ TEST_F(ProgramWiring, ClosingStopsAMatchFirstAndAsksBeforeLeavingTheServer) {
               };
               engine::Game.OpponentName = "Remote";
               net::Connected = 1;
+              // The server answers the purge that stopping the match sends.
+              QTimer::singleShot(50, [] { net::DispatchServerMessage("Purge:"); });
               firstClose = board::MainForm->FormCloseQuery();
               backToLobby = engine::Game.BackToLobby && engine::Game.OpponentName.empty();
               secondClose = board::MainForm->FormCloseQuery();
@@ -175,6 +179,25 @@ TEST_F(ProgramWiring, AnAcceptedRenameIsTheLoginOfTheNextStart) {
   const std::string ini = apptest::ReadFile(data / "QUILLM.INI");
   EXPECT_NE(ini.find("Login=Renamed"), std::string::npos) << ini;
   EXPECT_EQ(ini.find("Login=Tester"), std::string::npos) << ini;
+}
+
+TEST_F(ProgramWiring, TheWelcomeScreenShownBeforeTheLanguageIsKnownFindsTheTranslations) {
+  Settings("", 0);
+  std::string archiveAtWelcome;
+  QTimer poll;
+  poll.setInterval(20);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (w->objectName() != "PresDlg" || !w->isVisible()) continue;
+      poll.stop();
+      archiveAtWelcome = components::ArchivePath;
+      w->close();  // the user leaves without a nickname
+      return;
+    }
+  });
+  poll.start();
+  EXPECT_EQ(Run(nullptr), 1);  // no nickname chosen: the program ends
+  EXPECT_EQ(archiveAtWelcome, (program / "DATA" / "US.DAT").string());
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include "board/StartUpParts.h"
 #include "engine/GameState.h"
 #include "engine/Operations.h"
+#include "lobby/Dlgserv.h"
+#include "lobby/Install.h"
 #include "platform/Text.h"
 
 namespace fs = std::filesystem;
@@ -72,13 +74,20 @@ void ProgramRun::Settings(const std::string& login, int language, const std::str
 int ProgramRun::Run(std::function<void()> atLobby, QStringList args) {
   board::InitGlobalUnit();
   app::InstallProgramOperations();
-  // Only the platform's box and the lobby, which does not exist yet, are
-  // replaced.
+  // Only the platform's box for a fatal condition is replaced.
   board::Parts.ShowFatal = [this](const QString& text) { fatal = text.toStdString(); };
-  board::Parts.RunLobby = [atLobby](QWidget*) {
+  // Once the lobby shows (every stage done), the test acts and then leaves
+  // the lobby as the user would, which ends the program.
+  QTimer poll;
+  poll.setInterval(20);
+  QObject::connect(&poll, &QTimer::timeout, [&poll, atLobby] {
+    QWidget* lobby = QApplication::activeModalWidget();
+    if (!board::MainForm || !lobby || lobby->objectName() != "ServDlg" || !lobby->isVisible()) return;
+    poll.stop();
     if (atLobby) atLobby();
-    return 2;
-  };
+    if (lobby::ServDlg && lobby::ServDlg->isVisible()) lobby::CloseLobby(2);
+  });
+  poll.start();
   try {
     board::TMainForm form(args, [](const fs::path&) -> std::optional<fs::path> { return std::nullopt; });
     QTimer::singleShot(20000, [] { QCoreApplication::exit(99); });
