@@ -19,6 +19,7 @@
 #include "engine/Settings.h"
 #include "engine/ShowMessage.h"
 #include "lobby/base/Players.h"
+#include "net/ConnectDlg.h"
 #include "net/Connection.h"
 #include "components/Translate.h"
 #include "net/Dispatcher.h"
@@ -198,6 +199,23 @@ TEST_F(ProgramWiring, TheWelcomeScreenShownBeforeTheLanguageIsKnownFindsTheTrans
   poll.start();
   EXPECT_EQ(Run(nullptr), 1);  // no nickname chosen: the program ends
   EXPECT_EQ(archiveAtWelcome, (program / "DATA" / "US.DAT").string());
+}
+
+TEST_F(ProgramWiring, TheChatStaysOpenWhileTheConnectionLogShows) {
+  std::vector<bool> enabled;
+  EXPECT_EQ(Run([&] {
+              Ui::TMainForm* ui = board::MainForm->ui;
+              engine::Game.OpponentName = "Quillmarble";
+              for (bool logShown : {false, true, false}) {
+                net::ConnectDlg->setVisible(logShown);
+                board::MainForm->LayoutBoard();
+                enabled.push_back(ui->Memo1->isEnabled() && ui->ListBox1->isEnabled());
+              }
+              engine::Game.OpponentName.clear();
+            }),
+            0)
+      << fatal;
+  EXPECT_EQ(enabled, (std::vector<bool>{false, true, false}));
 }
 
 }  // namespace
