@@ -2,12 +2,15 @@
 // each operation that has a real counterpart reaches it, so a default that
 // was never replaced fails here.
 #include <QAction>
+#include <QCheckBox>
+#include <QPlainTextEdit>
 #include <QApplication>
 #include <QLabel>
 #include <QScreen>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "app/ProgramOperations.h"
 #include "board/MainForm.h"
 #include "board/StartUpParts.h"
 #include "engine/Cube.h"
@@ -216,6 +219,34 @@ TEST_F(ProgramWiring, TheChatStaysOpenWhileTheConnectionLogShows) {
             0)
       << fatal;
   EXPECT_EQ(enabled, (std::vector<bool>{false, true, false}));
+}
+
+TEST_F(ProgramWiring, AfterTheLoginAnExceptionGoesToTheConnectionLog) {
+  for (const char* first : {"dicebrook", "ZRW"}) {
+    bool before = true, after = false;
+    std::string errors, protocol;
+    EXPECT_EQ(Run(
+                  [&] {
+                    before = app::ExceptionLoggerInstalled();
+                    net::LoginUi.InstallExceptionHandler();  // what an accepted login does
+                    after = app::ExceptionLoggerInstalled();
+                    if (!after) return;  // the developer switch keeps the platform's default box
+                    net::OperatorLevel = 1;
+                    for (QCheckBox* box : {net::ConnectDlg->CheckBox1, net::ConnectDlg->CheckBox3}) box->setChecked(true);
+                    app::HandleException("bad thing");
+                    errors = net::GetMemoText(net::ConnectDlg->Memo2);
+                    protocol = net::GetMemoText(net::ConnectDlg->Memo1);
+                    net::OperatorLevel = 0;
+                  },
+                  {"dicebrook", first}),
+              0)
+        << fatal;
+    EXPECT_FALSE(before) << first;
+    EXPECT_EQ(after, std::string(first) != "ZRW") << first;
+    if (!after) continue;
+    EXPECT_NE(errors.find("##Except :bad thing"), std::string::npos) << errors;
+    EXPECT_NE(protocol.find("##Except :bad thing"), std::string::npos) << protocol;
+  }
 }
 
 }  // namespace
