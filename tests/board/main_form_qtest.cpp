@@ -5,6 +5,7 @@
 #include <QTabBar>
 #include <QApplication>
 #include <QDialog>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
@@ -31,21 +32,7 @@ using boardtest::WriteFile;
 
 namespace {
 
-class EnvVar {
- public:
-  EnvVar(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~EnvVar() {
-    if (old_) setenv(name_, old_->c_str(), 1);
-    else unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using boardtest::EnvVar;
 
 // A program folder with the built skins and message files, a data folder
 // named by the WIN.INI entry, and the settings of a known player.
@@ -369,6 +356,23 @@ TEST_F(StartUp, TheLobbyMessageIsDroppedWhileAModalDialogIsOpen) {
     });
   });
   EXPECT_EQ(Run(), 0);
+}
+
+// Start-up registers the two generated fonts: the LED strip's dot font and
+// the dialog font, whose face name the dialogs take.
+TEST_F(StartUp, RegistersTheStripAndDialogFonts) {
+  lobbyResult = 1;
+  bool dotFont = false, dotBold = false;
+  QTimer::singleShot(300, [&] {
+    dotFont = QFontDatabase::families().contains(QStringLiteral("fx8000g"));
+    dotBold = QFontDatabase::isFixedPitch(QStringLiteral("fx8000g"), QStringLiteral("Bold"));
+    QCoreApplication::exit(0);
+  });
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(dotFont);
+  EXPECT_TRUE(dotBold);
+  EXPECT_TRUE(board::DialogFontRegistered);
+  EXPECT_EQ(board::DialogFontFamily, QStringLiteral("DejaVu Sans"));
 }
 
 // The banner frame wears the skin's frame sprite and the chat-edit frame
