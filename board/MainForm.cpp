@@ -337,6 +337,8 @@ void TMainForm::CreateDialogsStage() {
   engine::GameRecord.Init();
   engine::NewGame();
   MesDLg2 = new TMesDLg2(this);
+  // Over the visible lobby, else over the board's centre.
+  MesDLg2->Place = [this](QWidget* notice) { PlaceDialog(notice); };
   InstallCubeDialogs(this, [this](QWidget* dialog) { PlaceDialog(dialog); });
   InstallGameDialogs(this, [this](QWidget* dialog) { PlaceDialog(dialog); });
   QGuiApplication::restoreOverrideCursor();

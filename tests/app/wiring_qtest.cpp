@@ -12,6 +12,7 @@
 
 #include "app/ProgramOperations.h"
 #include "board/MainForm.h"
+#include "board/MesDlg2.h"
 #include "board/StartUpParts.h"
 #include "engine/Cube.h"
 #include "engine/GameState.h"
@@ -22,6 +23,7 @@
 #include "engine/Settings.h"
 #include "engine/ShowMessage.h"
 #include "lobby/base/Players.h"
+#include "lobby/Dlgserv.h"
 #include "net/ConnectDlg.h"
 #include "net/Connection.h"
 #include "components/Translate.h"
@@ -247,6 +249,23 @@ TEST_F(ProgramWiring, AfterTheLoginAnExceptionGoesToTheConnectionLog) {
     EXPECT_NE(errors.find("##Except :bad thing"), std::string::npos) << errors;
     EXPECT_NE(protocol.find("##Except :bad thing"), std::string::npos) << protocol;
   }
+}
+
+TEST_F(ProgramWiring, TheTimedNoticeIsAsWideAsItsTextAndCentredOverTheLobby) {
+  QRect notice, lobbyFrame;
+  int textWidth = 0;
+  EXPECT_EQ(Run([&] {
+              const std::string text = "A notice long enough to be wider than the form it came in";
+              engine::ShowGameMessage(text, engine::kMsgKindNotice);
+              board::TMesDLg2* n = board::MainForm->MesDLg2;
+              notice = n->frameGeometry();
+              textWidth = n->findChild<QLabel*>("Label1")->fontMetrics().horizontalAdvance(QString::fromStdString(text));
+              lobbyFrame = lobby::ServDlg->geometry();
+            }),
+            0)
+      << fatal;
+  EXPECT_EQ(notice.width(), textWidth + 20);
+  EXPECT_LE((notice.center() - lobbyFrame.center()).manhattanLength(), 2) << notice.center().x() << "," << notice.center().y();
 }
 
 }  // namespace
