@@ -255,12 +255,14 @@ TEST_F(ProgramWiring, TheTimedNoticeIsAsWideAsItsTextAndCentredOverTheLobby) {
   QRect notice, lobbyFrame;
   int textWidth = 0;
   EXPECT_EQ(Run([&] {
+              lobby::ServDlg->show();  // as the lobby cycle shows it
               const std::string text = "A notice long enough to be wider than the form it came in";
               engine::ShowGameMessage(text, engine::kMsgKindNotice);
               board::TMesDLg2* n = board::MainForm->MesDLg2;
               notice = n->frameGeometry();
               textWidth = n->findChild<QLabel*>("Label1")->fontMetrics().horizontalAdvance(QString::fromStdString(text));
               lobbyFrame = lobby::ServDlg->geometry();
+              lobby::ServDlg->hide();
             }),
             0)
       << fatal;

@@ -13,8 +13,6 @@
 #include "board/StartUpParts.h"
 #include "engine/GameState.h"
 #include "engine/Operations.h"
-#include "lobby/Dlgserv.h"
-#include "lobby/Install.h"
 #include "platform/Text.h"
 
 namespace fs = std::filesystem;
@@ -74,20 +72,16 @@ void ProgramRun::Settings(const std::string& login, int language, const std::str
 int ProgramRun::Run(std::function<void()> atLobby, QStringList args) {
   board::InitGlobalUnit();
   app::InstallProgramOperations();
-  // Only the platform's box for a fatal condition is replaced.
+  // Only the platform's box and the lobby's modal run are replaced; the
+  // lobby window itself is made as the program makes it.
   board::Parts.ShowFatal = [this](const QString& text) { fatal = text.toStdString(); };
-  // Once the lobby shows (every stage done), the test acts and then leaves
-  // the lobby as the user would, which ends the program.
-  QTimer poll;
-  poll.setInterval(20);
-  QObject::connect(&poll, &QTimer::timeout, [&poll, atLobby] {
-    QWidget* lobby = QApplication::activeModalWidget();
-    if (!board::MainForm || !lobby || lobby->objectName() != "ServDlg" || !lobby->isVisible()) return;
-    poll.stop();
-    if (atLobby) atLobby();
-    if (lobby::ServDlg && lobby::ServDlg->isVisible()) lobby::CloseLobby(2);
-  });
-  poll.start();
+  board::Parts.CreateDialogs = [create = board::Parts.CreateDialogs, atLobby](QWidget* board) {
+    create(board);
+    board::Parts.RunLobby = [atLobby](QWidget*) {
+      if (atLobby) atLobby();
+      return 2;
+    };
+  };
   try {
     board::TMainForm form(args, [](const fs::path&) -> std::optional<fs::path> { return std::nullopt; });
     QTimer::singleShot(20000, [] { QCoreApplication::exit(99); });
