@@ -158,6 +158,7 @@ bool SetUpDataFolder(const DataFolderQuestion& ask) {
 TInstDlg::TInstDlg(QWidget* owner) : platform::Dialog(owner), ui(new Ui::TInstDlg) {
   ui->setupUi(this);
   platform::PrepareForm(this);
+  platform::FitButtonCaptions(this);
   ui->DriveComboBox1->hide();  // folders have no drives here
   folders_ = new QFileSystemModel(this);
   folders_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
