@@ -1,6 +1,7 @@
 #include "app/ProgramOperations.h"
 
 #include <QApplication>
+#include <QMessageBox>
 
 #include <cstdio>
 #include <string>
@@ -46,6 +47,8 @@ constexpr int kMsgStopMatchQuestion = 273;
 
 bool Connected() { return net::Connected == 1; }
 
+bool exceptionLogger = false;
+
 // The stop-match command until the lobby cycle brings its own: asks unless
 // the user only watches, ends the game on the server and goes back to the
 // lobby.
@@ -61,7 +64,24 @@ void StopMatch() {
 
 }  // namespace
 
+bool ExceptionLoggerInstalled() { return exceptionLogger; }
+
+void HandleException(const std::string& message) {
+  const std::string line = "##Except :" + message;
+  if (exceptionLogger) {
+    net::TraceError(line);
+    net::TraceMessage(line);
+    return;
+  }
+  std::fprintf(stderr, "%s\n", line.c_str());
+  QMessageBox::critical(nullptr, board::ApplicationTitle, QString::fromLocal8Bit(message.c_str()));
+}
+
 void InstallProgramOperations() {
+  exceptionLogger = false;
+  net::LoginUi.InstallExceptionHandler = [] {
+    exceptionLogger = !(board::MainForm && board::MainForm->FirstArgument() == "ZRW");
+  };
   net::NetInitialization();
   net::InstallNetworkClient();
 
