@@ -33,11 +33,13 @@
 #include "net/FirstConnection.h"
 #include "net/Login.h"
 #include "net/PhotoDownload.h"
+#include "net/Relay.h"
 #include "net/ServerEvents.h"
 #include "net/ServerProtocol.h"
 #include "net/Sockets.h"
 #include "net/Windows.h"
 #include "platform/Secret.h"
+#include "platform/Text.h"
 
 namespace app {
 
@@ -115,6 +117,8 @@ void InstallProgramOperations() {
     net::BindServerSocket(*new net::TSockets(board));
     net::BindPhotoSocket(*new net::TSockets(board));
     net::ConnectDlg = new net::TConnectDlg(board);
+    // The fonts are registered by now: the dialogs take the private one.
+    lobby::Actions.DialogFontFace = platform::FromQString(board::DialogFontFamily);
     lobby::CreateLobby(board, QApplication::arguments());
     lobby::InstallBanner(board);
   };
@@ -171,6 +175,7 @@ void InstallProgramOperations() {
     if (board::DlgVainqeur) board::DlgVainqeur->SetModalResult(result);
   };
   lobby::Actions.ResultDialogOpen = [] { return board::DlgVainqeur != nullptr; };
+  lobby::Actions.SendMidMovePosition = [] { net::SendSavePosition(true); };
 }
 
 }  // namespace app

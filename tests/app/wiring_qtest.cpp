@@ -22,6 +22,7 @@
 #include "engine/PlayerFiles.h"
 #include "engine/Settings.h"
 #include "engine/ShowMessage.h"
+#include "lobby/Actions.h"
 #include "lobby/base/Players.h"
 #include "lobby/Dlgserv.h"
 #include "net/ConnectDlg.h"
@@ -55,6 +56,14 @@ TEST_F(ProgramWiring, TheNetworkUnitStartsAndEndsWithTheProgram) {
   EXPECT_TRUE(startedEmpty);
   EXPECT_TRUE(pendingLine);
   EXPECT_TRUE(net::ControlRing.Empty());  // freed with the board window
+}
+
+// The lobby's dialogs take the private dialog font the board registered.
+TEST_F(ProgramWiring, TheLobbysDialogFontIsTheRegisteredOne) {
+  std::string face;
+  EXPECT_EQ(Run([&] { face = lobby::Actions.DialogFontFace; }), 0) << fatal;
+  EXPECT_FALSE(face.empty());
+  EXPECT_EQ(face, board::DialogFontFamily.toStdString());
 }
 
 TEST_F(ProgramWiring, AServerMatchAgainstTheComputerSetsUpItsPlayersAndHeader) {
