@@ -10,6 +10,7 @@
 #include "engine/Operations.h"
 #include "engine/PlayerFiles.h"
 #include "engine/Settings.h"
+#include "lobby/Dlgchat.h"
 #include "lobby/Dlginv.h"
 #include "lobby/Dlgrmatc.h"
 #include "lobby/Dlgserv.h"
@@ -68,6 +69,8 @@ TServDlg* CreateLobby(QWidget* board, const QStringList& arguments) {
   auto* lobby = new TServDlg(board, arguments);
   lobby->setObjectName("ServDlg");
   InstallLobby(lobby);
+  if (ChatDlg) InstallChatWindow(ChatDlg);
+  else CreateChatWindow();
   return lobby;
 }
 
@@ -96,7 +99,10 @@ void InstallLobby(TServDlg* lobby) {
     lobby->UpdateLobbyCounters();
   };
   net::QueueOps.SortPlayers = [lobby] { lobby->Button4Click(); };
-  net::QueueOps.ArmRefreshTimers = [lobby] { lobby->Timer2->start(); };
+  net::QueueOps.ArmRefreshTimers = [lobby] {
+    lobby->Timer2->start();
+    if (ChatDlg) ChatDlg->Timer1->start();
+  };
 
   // The login.
   net::LoginUi.EnableConnectionPage = [&ui] {
