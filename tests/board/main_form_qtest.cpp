@@ -32,21 +32,7 @@ using boardtest::WriteFile;
 
 namespace {
 
-class EnvVar {
- public:
-  EnvVar(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~EnvVar() {
-    if (old_) setenv(name_, old_->c_str(), 1);
-    else unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using boardtest::EnvVar;
 
 // A program folder with the built skins and message files, a data folder
 // named by the WIN.INI entry, and the settings of a known player.
