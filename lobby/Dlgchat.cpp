@@ -24,6 +24,7 @@
 #include "lobby/Dlgserv.h"
 #include "lobby/Icons.h"
 #include "lobby/LobbyOps.h"
+#include "lobby/MessagesPage.h"
 #include "lobby/RowDrawing.h"
 #include "lobby/base/ActionNames.h"
 #include "lobby/base/ChatLines.h"
@@ -768,6 +769,7 @@ void InstallChatWindow(TChatDlg* chat) {
     chat->ui->TabbedNotebook1->setCurrentIndex(2);
   };
   Others.SelectedLineOf = [chat](int source) {
+    if (source == kFromMessages) return MessagesPage ? MessagesPage->SelectedLine() : std::string();
     return source >= 6 && source <= 13 ? chat->SelectedOf(source) : std::string();
   };
 }

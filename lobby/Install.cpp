@@ -15,6 +15,8 @@
 #include "lobby/Dlgrmatc.h"
 #include "lobby/Dlgserv.h"
 #include "lobby/LobbyOps.h"
+#include "lobby/MessagesPage.h"
+#include "lobby/base/MessageStore.h"
 #include "lobby/base/Hooks.h"
 #include "lobby/base/Preferences.h"
 #include "lobby/base/Text.h"
@@ -143,6 +145,7 @@ void InstallLobby(TServDlg* lobby) {
 
   InstallInvitationHooks();
   InstallUnfinishedHooks();
+  InstallMessagesPage(lobby);
 }
 
 void NewsTickerStep() {
@@ -186,6 +189,7 @@ int RunLobbyCycle(QWidget* board) {
   net::ResetGameQueue();
   (void)board;
   const int result = lobby->RunModal();
+  SaveMessages();
   if (lobby->OnLobbyPage()) {
     engine::Settings::Display::Xserv = lobby->x();
     engine::Settings::Display::Yserv = lobby->y();
