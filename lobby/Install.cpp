@@ -10,7 +10,9 @@
 #include "engine/Operations.h"
 #include "engine/PlayerFiles.h"
 #include "engine/Settings.h"
+#include "lobby/ChatStrip.h"
 #include "lobby/Dlgchat.h"
+#include "board/MainForm.h"
 #include "lobby/Dlginv.h"
 #include "lobby/Dlgrmatc.h"
 #include "lobby/Dlgserv.h"
@@ -73,6 +75,7 @@ TServDlg* CreateLobby(QWidget* board, const QStringList& arguments) {
   InstallLobby(lobby);
   if (ChatDlg) InstallChatWindow(ChatDlg);
   else CreateChatWindow();
+  if (auto* form = dynamic_cast<board::TMainForm*>(board)) InstallChatStrip(*form);
   return lobby;
 }
 
