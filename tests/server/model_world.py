@@ -4,7 +4,7 @@ clients at once, written from the protocol as the client's tests need it,
 with no code of the client.
 
   practice_server.py --model [--log log.jsonl] [--version 20]
-                     [--no-answer GetS,X,Purge] [--bot NAME=TEXT,TEXT,...]
+                     [--no-answer GetS,X,Purge] [--ok-acks] [--bot NAME=TEXT,TEXT,...]
                      [--max-seconds 60]
 
 prints {"game": port} on stdout and serves until --max-seconds pass or its
@@ -40,15 +40,15 @@ standard input closes. It keeps:
               sends the texts T1, T2... as its game messages ("\\u00XX"
               escapes allowed); a first text "@Replay:<position>" resumes
               the match from that position instead; it answers nothing else
-
-chat        "@SMes:All:<text>" gives every other session
+  chat        "@SMes:All:<text>" gives every other session
               "#SMes:A(<nick>)<text>"; "@Silent:T"/"@Silent:F" are accepted
   stored      "@Mess:<name>:<text>" keeps a message for that nickname (case
               ignored, connected or not); "@GetMess:" hands the session's
               messages over as "#GetMess:<from>:<dd/mm/yy>:<hh>:<mm>:<text>",
               oldest first, then "#GetMess:Endall", and forgets them
 
---no-answer leaves "@GetS:", "@X:" or "@Purge:" unanswered, to test waits.
+--no-answer leaves "@GetS:", "@X:" or "@Purge:" unanswered, to test waits;
+--ok-acks sends "ok|" after every game message it relays.
 
 --accounts FILE gives the service accounts, kept in that JSON file as the
 sign-up desk (registration_desk.py) keeps them: a connection that begins
@@ -177,8 +177,9 @@ class Match:
 
 
 class World:
-    def __init__(self, version=20, no_answer=(), bots=None, log_path=None, accounts_path=None):
+    def __init__(self, version=20, no_answer=(), bots=None, log_path=None, accounts_path=None, ok_acks=False):
         self.version = version
+        self.ok_acks = ok_acks
         # With an accounts file the service has accounts: the sign-up desk
         # makes them, and a login must name one with its password.
         self.desk = registration_desk.Desk(accounts_path, instant=False) if accounts_path else None
@@ -300,10 +301,12 @@ class World:
         m = sender.match
         if m and COMPUTER in (p.nick for p in m.players):
             self.violations.append(f"game message of a match against {COMPUTER}: {payload!r}")
-        target.deliver(b(payload + "|"))
-        if m and target in m.players and payload[:1] not in ("#", ">"):
+        game = m and target in m.players and payload[:1] not in ("#", ">")
+        ack = b"ok|" if game and self.ok_acks else b""
+        target.deliver(b(payload + "|") + ack)
+        if game:
             for w in m.watchers:
-                w.deliver(b(payload + "|"))
+                w.deliver(b(payload + "|") + ack)
             if payload.startswith(("you:", "me:")):
                 # Who waits to watch gets everything after the game start;
                 # the position to start from follows with the starter's save.
@@ -563,10 +566,10 @@ class World:
             self.log_file = None
 
 
-def parse_bots(specs):
+def parse_bots(entries):
     bots = {}
-    for spec in specs or []:
-        name, _, texts = spec.partition("=")
+    for entry in entries or []:
+        name, _, texts = entry.partition("=")
         bots[name] = [t.encode("latin-1").decode("unicode_escape") for t in texts.split(",") if t]
     return bots
 
