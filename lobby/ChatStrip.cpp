@@ -110,10 +110,9 @@ class StripFilter : public QObject {
       }
     }
     if (watched == ui.Image8) {
-      auto* mouse = static_cast<QMouseEvent*>(event);
       const QPoint at = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove ||
                                 event->type() == QEvent::MouseButtonRelease
-                            ? mouse->position().toPoint()
+                            ? static_cast<QMouseEvent*>(event)->position().toPoint()
                             : QPoint();
       switch (event->type()) {
         case QEvent::MouseButtonPress:
