@@ -1,11 +1,12 @@
 #include "app/ProgramOperations.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 
 #include <cstdio>
 #include <string>
 
 #include "board/MainForm.h"
+#include "board/Vainqeur.h"
 #include "board/Services.h"
 #include "board/StartUpParts.h"
 #include "computer/BearOff.h"
@@ -13,6 +14,7 @@
 #include "engine/GameMessages.h"
 #include "engine/GameState.h"
 #include "engine/Operations.h"
+#include "engine/MatchSetup.h"
 #include "engine/PlayerFiles.h"
 #include "engine/Settings.h"
 #include "engine/ShowMessage.h"
@@ -20,6 +22,7 @@
 #include "lobby/Install.h"
 #include "lobby/Welcome.h"
 #include "lobby/base/Players.h"
+#include "net/Commands.h"
 #include "net/ConnectDlg.h"
 #include "net/Connection.h"
 #include "net/FirstConnection.h"
@@ -59,6 +62,21 @@ void InstallProgramOperations() {
 
   lobby::InstallFirstConnectionScreens();
   lobby::InstallBrowser();
+  // The result dialog's score report, rematch request and match-log line.
+  board::Results.SendEndGame = net::SendEndGame;
+  board::Results.SendRaw = [](const std::string& text) { net::SendRaw(text); };
+  board::Results.OpponentSessionId = [] { return net::OpponentSessionId; };
+  board::Results.MatchLogContext = [] {
+    engine::MatchLogContext context;
+    context.LoginName = net::LoginName;
+    context.SubstituteName = engine::SubstituteName;
+    context.FindPlayer = [](std::string_view name) -> std::optional<engine::MatchLogPlayer> {
+      const auto player = lobby::FindPlayer(name);
+      if (!player) return std::nullopt;
+      return engine::MatchLogPlayer{player->Elo, player->Experience};
+    };
+    return context;
+  };
   board::Parts.RunFirstConnection = [] { net::RunFirstConnection(true); };
   board::Parts.ProcessServerQueue = [] { net::ProcessServerQueue(); };
   board::Parts.LoadBearOffTable = [] {
@@ -72,7 +90,7 @@ void InstallProgramOperations() {
     net::BindServerSocket(*new net::TSockets(board));
     net::BindPhotoSocket(*new net::TSockets(board));
     net::ConnectDlg = new net::TConnectDlg(board);
-    lobby::CreateLobby(board, QCoreApplication::arguments());
+    lobby::CreateLobby(board, QApplication::arguments());
   };
   board::Parts.RunLobby = lobby::RunLobbyCycle;
   board::Parts.TickerStep = lobby::NewsTickerStep;

@@ -68,7 +68,7 @@ class PrintTest : public testing::Test {
     engine::Ops = engine::EngineOps{};
     Game = engine::GameState{};
     GameRecord.Init();
-    engine::NotationStyle = 1;
+    engine::Settings::Rules::Notation = true;
     engine::Settings::Display::Inverse = false;
     board::PrintInk = board::kInkBlack;
     board::BitmapExportFlag = board::NoDithering = false;

@@ -41,6 +41,13 @@ standard input closes. It keeps:
 
 --no-answer leaves "@GetS:", "@X:" or "@Purge:" unanswered, to test waits.
 
+--accounts FILE gives the service accounts, kept in that JSON file as the
+sign-up desk (registration_desk.py) keeps them: a connection that begins
+with "@Lgn:", "@Setup:" or "@Id:" is the sign-up wizard's and is answered by
+the desk; "@New:" then needs a known account and its password ("#Err:1|",
+"#Err:2|" otherwise), and an account still waiting for its identification
+number gets "#Err:1030|" and logs in after "@Id:<nick>:<number>".
+
 The log holds every byte each way, one JSON object a line:
   {"t": seconds, "conn": n, "nick": name, "dir": "C>S" or "S>C", "data": text}
 with the bytes as the characters of a latin-1 text. Texts are Windows-1252
@@ -52,6 +59,8 @@ import re
 import select
 import socket
 import time
+
+import registration_desk
 
 COMPUTER = "Quillmarble"
 
@@ -151,8 +160,11 @@ class Match:
 
 
 class World:
-    def __init__(self, version=20, no_answer=(), bots=None, log_path=None):
+    def __init__(self, version=20, no_answer=(), bots=None, log_path=None, accounts_path=None):
         self.version = version
+        # With an accounts file the service has accounts: the sign-up desk
+        # makes them, and a login must name one with its password.
+        self.desk = registration_desk.Desk(accounts_path, instant=False) if accounts_path else None
         self.no_answer = set(no_answer)
         self.players = []
         self.matches = {}
@@ -174,6 +186,7 @@ class World:
             ("@Save:", self.on_save), ("@X:", self.on_x), ("@Purge:", self.on_purge),
             ("@EndG2:", self.on_endg2), ("@EndG:", self.on_endg), ("@Watch:", self.on_watch),
             ("@SeePos:", self.on_seepos), ("@RevancheF:", self.on_revanchef), ("@Leave:", self.on_leave),
+            ("@Lgn:", self.on_lgn), ("@Setup:", self.on_setup), ("@Id:", self.on_id),
         ]
 
     # ------------------------------------------------------------ helpers
@@ -185,8 +198,8 @@ class World:
     def log(self, session, direction, data):
         if not self.log_file:
             return
-        # The password never goes into the log.
-        text = re.sub(r"(@New:[^:|]*:)([^:|]*)", lambda m: m.group(1) + "*" * 8, data.decode("latin-1"))
+        # Passwords and identification numbers never go into the log.
+        text = re.sub(r"(@(?:New|Setup|Id):[^:|]*:)([^:|]*)", lambda m: m.group(1) + "*" * 8, data.decode("latin-1"))
         entry = {"t": round(time.monotonic() - self.started, 4), "conn": getattr(session, "number", 0),
                  "nick": session.nick, "dir": direction, "data": text}
         self.log_file.write(json.dumps(entry) + "\n")
@@ -275,11 +288,45 @@ class World:
         if not nick or (other is not None and other is not s):
             s.deliver(b"#Err:4|")
             return
+        if self.desk:
+            account = self.desk.account(nick)
+            if account is None or account.get("password") != (fields[1] if len(fields) > 1 else None):
+                s.deliver(b"#Err:1|" if account is None else b"#Err:2|")
+                return
+            if "id" in account:
+                # The number sent by e-mail was never typed: asked for now.
+                s.awaiting_id = nick
+                s.deliver(b"#Err:1030|")
+                return
+        self.log_in(s, nick)
+
+    def log_in(self, s, nick):
         s.nick = nick
         s.logged_in = True
         s.state = 3
         s.deliver(b"#Err:0|")
         self.broadcast(b(f"#Add:{nick}:{s.rating}/{s.exp}:{s.info}|"), but=s)
+
+    def on_lgn(self, s, rest):
+        s.language = rest
+
+    def on_setup(self, s, rest):
+        if self.desk and not s.logged_in:
+            s.deliver(b(self.desk.answer("@Setup:" + rest, getattr(s, "language", "FR"))))
+
+    def on_id(self, s, rest):
+        if not self.desk or s.logged_in:
+            return
+        nick = getattr(s, "awaiting_id", None)
+        reply = self.desk.answer("@Id:" + rest, getattr(s, "language", "FR"))
+        if nick is None:
+            s.deliver(b(reply))  # the sign-up wizard's number
+        elif reply == "#Err:1100|" and rest.split(":")[0].upper() == nick.upper():
+            s.awaiting_id = None
+            s.deliver(b(f"#Ver:{self.version}|"))
+            self.log_in(s, nick)
+        else:
+            s.deliver(b(f"#Ver:{self.version}|#Err:3|"))
 
     def on_ask(self, s, rest):
         lines = "".join(p.ask_line() for p in self.players if p.nick)
