@@ -59,7 +59,15 @@ void CopyConfiguredServers() {
 }  // namespace
 
 void CloseLobby(int result) {
-  if (ServDlg && ServDlg->isVisible()) ServDlg->SetModalResult(result);
+  if (!ServDlg || !ServDlg->isVisible()) return;
+  // The lobby's modal run ends only once the dialogs above it have closed:
+  // when the lobby goes for any other reason than a match, they go too (a
+  // starting match lets the invitation show its answer until "Jouer").
+  if (result != platform::mrOk) {
+    if (InvDlg) InvDlg->SetModalResult(platform::mrCancel);
+    if (RMatchDlg) RMatchDlg->SetModalResult(platform::mrCancel);
+  }
+  ServDlg->SetModalResult(result);
 }
 
 TServDlg* CreateLobby(QWidget* board, const QStringList& arguments) {
