@@ -1,5 +1,8 @@
 #include "lobby/Install.h"
 
+#include <QAction>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QTimer>
 
 #include <cstdlib>
@@ -26,6 +29,7 @@
 #include "net/ServerEvents.h"
 #include "net/ServerProtocol.h"
 #include "net/Windows.h"
+#include "platform/Form.h"
 #include "platform/Text.h"
 #include "ui_Dlgserv.h"
 
@@ -186,7 +190,6 @@ int RunLobbyCycle(QWidget* board) {
   if (net::ServerIndex >= 0 && net::ServerIndex < ui.ComboBox1->count()) ui.ComboBox1->setCurrentIndex(net::ServerIndex);
   else ui.ComboBox1->setCurrentIndex(0);
   net::ResetGameQueue();
-  (void)board;
   const int result = lobby->RunModal();
   if (lobby->OnLobbyPage()) {
     engine::Settings::Display::Xserv = lobby->x();
@@ -194,6 +197,17 @@ int RunLobbyCycle(QWidget* board) {
   }
   if (result != platform::mrOk) return result;
 
+  if (board) {
+    // The board window's chat strip starts empty, and its stop command says
+    // whether it stops a match or the watching of one.
+    if (auto* memo = board->findChild<QPlainTextEdit*>("Memo1")) memo->clear();
+    if (auto* strip = board->findChild<QListWidget*>("ListBox1")) strip->clear();
+    const bool watching = game.Spectator;
+    if (auto* stop = board->findChild<QAction*>("Arrt1")) stop->setText(Q(MessageText(watching ? 289 : 287)));
+    const QString hint = Q(MessageText(watching ? 290 : 288));
+    for (const char* name : {"Arrt1", "SpeedButton28", "Gbtn4"})
+      if (QObject* control = board->findChild<QObject*>(name)) platform::SetHint(control, hint);
+  }
   net::FetchUnfinished = true;
   net::LoginName = B(ui.Edit1->text()).substr(0, net::kLoginNameMax);
   net::LoginPassword = B(ui.Edit2->text()).substr(0, net::kLoginPasswordMax);

@@ -14,6 +14,9 @@
 #include "board/MainForm.h"
 #include "board/StartUpParts.h"
 #include "engine/GameState.h"
+#include "engine/Messages.h"
+#include "platform/Text.h"
+#include <QAction>
 #include "lobby/Dlginv.h"
 #include "lobby/Dlgserv.h"
 #include "net/support/ServerProcess.h"
@@ -72,6 +75,7 @@ class LobbyOnline : public ProgramRun {
         opponent = engine::Game.OpponentName;
         names = engine::Game.PlayerName;
         computerSide = engine::Game.ComputerSide;
+        stopCaption = board->findChild<QAction*>("Arrt1")->text().toStdString();
         QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
       }
       return result;
@@ -104,6 +108,7 @@ class LobbyOnline : public ProgramRun {
   std::string opponent;
   std::array<std::string, 2> names;
   std::array<bool, 2> computerSide{};
+  std::string stopCaption;
 };
 
 }  // namespace
@@ -136,6 +141,7 @@ TEST_F(LobbyOnline, ALoginReachesTheLobbyAndAnInvitationOfTheComputerStartsTheMa
   EXPECT_EQ(names[0], "Tester");
   EXPECT_EQ(names[1], "Quillmarble");
   EXPECT_EQ(computerSide, (std::array<bool, 2>{false, true}));  // the computer plays the opponent's side
+  EXPECT_EQ(stopCaption, platform::ToQString(engine::MsgText(287)).toStdString());
 }
 
 TEST_F(LobbyOnline, QuittingTheLobbyEndsTheProgram) {
