@@ -19,6 +19,7 @@
 #include <QAction>
 #include "lobby/Dlginv.h"
 #include "lobby/Dlgserv.h"
+#include "net/Connection.h"
 #include "net/support/ServerProcess.h"
 #include "ui_Dlginv.h"
 #include "ui_Dlgserv.h"
@@ -55,6 +56,8 @@ class LobbyOnline : public ProgramRun {
  protected:
   void SetUp() override {
     ProgramRun::SetUp();
+    net::Connected = 0;  // what an earlier run in this process left
+    net::Connecting = false;
     ASSERT_TRUE(server.Start("practice_server.py",
                              {"--model", "--log", QString::fromStdString(server.Path("server.jsonl")),
                               "--max-seconds", "60"},
@@ -75,7 +78,8 @@ class LobbyOnline : public ProgramRun {
         opponent = engine::Game.OpponentName;
         names = engine::Game.PlayerName;
         computerSide = engine::Game.ComputerSide;
-        stopCaption = board->findChild<QAction*>("Arrt1")->text().toStdString();
+        stopCaption = board->findChild<QAction*>("Arrt1")->text();
+        stopExpected = platform::ToQString(engine::MsgText(287));
         QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
       }
       return result;
@@ -108,7 +112,7 @@ class LobbyOnline : public ProgramRun {
   std::string opponent;
   std::array<std::string, 2> names;
   std::array<bool, 2> computerSide{};
-  std::string stopCaption;
+  QString stopCaption, stopExpected;
 };
 
 }  // namespace
@@ -141,7 +145,8 @@ TEST_F(LobbyOnline, ALoginReachesTheLobbyAndAnInvitationOfTheComputerStartsTheMa
   EXPECT_EQ(names[0], "Tester");
   EXPECT_EQ(names[1], "Quillmarble");
   EXPECT_EQ(computerSide, (std::array<bool, 2>{false, true}));  // the computer plays the opponent's side
-  EXPECT_EQ(stopCaption, platform::ToQString(engine::MsgText(287)).toStdString());
+  EXPECT_FALSE(stopExpected.isEmpty());
+  EXPECT_EQ(stopCaption, stopExpected);
 }
 
 TEST_F(LobbyOnline, QuittingTheLobbyEndsTheProgram) {
