@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "board/StartUpParts.h"
