@@ -17,7 +17,10 @@
 
 #include "board/Artwork.h"
 #include "board/BoardCommands.h"
+#include "board/BoardPlay.h"
 #include "board/BoardView.h"
+#include "board/Commands.h"
+#include "board/GamePhase.h"
 #include "board/CubeDialogs.h"
 #include "board/GameDialogs.h"
 #include "board/LumoAbout.h"
@@ -89,6 +92,7 @@ TMainForm::TMainForm(QStringList arguments, DataFolderQuestion askDataFolder)
       askDataFolder_(std::move(askDataFolder)) {
   MainForm = this;
   ui->setupUi(this);
+  BuildBoardCommands(this);
   platform::PrepareForm(this);
   setWindowIcon(MainIcon());
   Timer3 = new QTimer(this);
@@ -112,10 +116,10 @@ TMainForm::TMainForm(QStringList arguments, DataFolderQuestion askDataFolder)
   connect(ui->Apropos1, &QAction::triggered, this, &TMainForm::SpeedButton37Click);
   TPaintBox* buttons[] = {ui->Gbtn1, ui->Gbtn2, ui->Gbtn3, ui->Gbtn4, ui->Gbtn5, ui->Gbtn6, ui->Gbtn7, ui->Gbtn8, ui->Gbtn9};
   for (int k = 1; k <= 9; ++k) buttons[k - 1]->OnPaint = [this, k](QPainter& p) { PaintSideButton(k, p); };
+  play_ = new BoardPlay(this);
+  ConnectBoardCommands(this);
   ui->MainPaintBox->OnPaint = [this](QPainter& p) {
-    if (!paintInstalled_ || !skin_) return;
-    PaintBoardPosition(p, *skin_, engine::Game, Settings::Display::Inverse, false);
-    PaintThinkingDisplay(p);
+    if (paintInstalled_) play_->PaintBoard(p);
   };
   // A change of the display lays the board out again once it has settled.
   if (QScreen* screen = QGuiApplication::primaryScreen())
@@ -127,6 +131,7 @@ TMainForm::TMainForm(QStringList arguments, DataFolderQuestion askDataFolder)
 
 TMainForm::TMainForm(LayoutOnly) : QMainWindow(nullptr), ui(new Ui::TMainForm), layoutOnly_(true) {
   ui->setupUi(this);
+  BuildBoardCommands(this);
   platform::PrepareForm(this);
   Timer3 = Timer4 = nullptr;
   Splash1 = nullptr;
@@ -184,6 +189,7 @@ void TMainForm::InstallOperations() {
   computer::InstallComputerOps();
   HostThinkingDisplay(ui->MainPaintBox, [this] { return Skin(); });
   InstallWindowOperations(*this);
+  play_->InstallOperations();
 }
 
 // ---------------------------------------------------------------- stage 1
@@ -588,6 +594,7 @@ void TMainForm::LayoutBoard() {
   ui->PaintBox3->setGeometry(f[39] - L - 1, f[40] - T, P - 1, 15 * T);
   ui->PaintBox2->setGeometry(f[39] - L - 1, f[41] - 16 * T + 1, P - 1, 15 * T);
 
+  ShowOnlineMenus(this, true);
   if (FormIsOnScreen(this)) KeepOnScreen();
 }
 

@@ -29,6 +29,7 @@ class IdleDriver;
 
 namespace board {
 
+class BoardPlay;
 class TSplash;
 class TMesDLg2;
 
@@ -91,6 +92,7 @@ class TMainForm : public QMainWindow {
   void SetStatusText(const std::string& text);
   void RepaintBoard();
   void SpeedButton37Click();  // the About box
+  BoardPlay* Play() const { return play_; }
   void Imprime1Click();        // the print dialog and the text export (Dlgprint.cpp)
   void ExporterenTXT1Click();
 
@@ -120,6 +122,7 @@ class TMainForm : public QMainWindow {
   std::optional<BoardSkin> skin_;         // the skin in use
   std::optional<BoardSkin> pendingSkin_;  // opened by the first stage, cut by the second
   std::unique_ptr<platform::IdleDriver> idle_;
+  BoardPlay* play_ = nullptr;
   std::string statusText_;
   int fontId1_ = -1, fontId2_ = -1;
   bool paintInstalled_ = false;

@@ -12,14 +12,19 @@ class QWidget;
 
 namespace board {
 
+// DATA/SOUND.DAT of the program folder into memory, and out again with the
+// audio device.
+void LoadProgramSounds();
+void FreeProgramSounds();
+
 struct StartUpParts {
   // The welcome screen and first-connection wizard; sets [Net] Login when
   // the user signs up or logs in.
   std::function<void()> RunFirstConnection = [] {};
   // The message table of the chosen language has been read.
   std::function<void()> MessagesLoaded = [] {};
-  std::function<void()> LoadSounds = [] {};
-  std::function<void()> FreeSounds = [] {};
+  std::function<void()> LoadSounds = [] { LoadProgramSounds(); };
+  std::function<void()> FreeSounds = [] { FreeProgramSounds(); };
   std::function<void()> LoadBearOffTable = [] {};
   std::function<void()> FreeBearOffTable = [] {};
   // The long-lived dialogs of the third stage after the timed notice:

@@ -29,6 +29,7 @@
 #include "lobby/Dlgrmatc.h"
 #include "lobby/Icons.h"
 #include "lobby/LobbyOps.h"
+#include "lobby/PubDlg.h"
 #include "lobby/RowDrawing.h"
 #include "lobby/base/ActionNames.h"
 #include "lobby/base/Preferences.h"
@@ -82,6 +83,7 @@ TServDlg::TServDlg(QWidget* owner, QStringList arguments)
   ui->setupUi(this);
   platform::PrepareForm(this);
   SetModalToOwner();
+  ConnectLobbyBanner(*ui->LFImage1);
   // Names and texts of the server and of other players are never markup.
   for (QLabel* label : findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
   Timer1 = new QTimer(this);

@@ -17,6 +17,7 @@
 #include <filesystem>
 
 #include "board/DataFolder.h"
+#include "board/GamePhase.h"
 #include "board/MainForm.h"
 #include "board/SkinFormat.h"
 #include "board/StartUpParts.h"
@@ -32,21 +33,7 @@ using boardtest::WriteFile;
 
 namespace {
 
-class EnvVar {
- public:
-  EnvVar(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~EnvVar() {
-    if (old_) setenv(name_, old_->c_str(), 1);
-    else unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using boardtest::EnvVar;
 
 // A program folder with the built skins and message files, a data folder
 // named by the WIN.INI entry, and the settings of a known player.
@@ -445,6 +432,8 @@ TEST_F(StartUp, TheSoundMenuOpensTheOptionsAndTheBoardFollows) {
       QTest::mouseClick(d->findChild<QCheckBox*>("CheckBox6"), Qt::LeftButton, {}, QPoint(6, 8));
       QTest::keyClick(d, Qt::Key_Return);
     });
+    // The menu's commands are on during a match.
+    board::EnableByTag(board::MainForm, true, board::kTagOnline);
     board::MainForm->findChild<QAction*>("Son1")->trigger();
     downAfter = sound->isChecked();
     board::MainForm->close();

@@ -25,13 +25,15 @@ standard input closes. It keeps:
               "@Refuse:", "@CancelInv:" are passed on
   relay       "@STo:<name>:", "@SToS:<id>:" and "@SToSP:<id>:" deliver the
               rest of the message, as it stands, to that session, and a game
-              payload (not "#" or ">") of a match's player to its watchers
+              payload (not "#" or ">") of a match's player to its watchers;
+              matches are numbered from 801
   match       "@GetS:<name>" answers "#GetS:<id>", "@Save:<pos>" stores the
               position, "@X:" answers "#X:", "@Purge:" answers "#Purge:"
               (after everything already relayed to that session), "@EndG:",
               "@EndG2:" are recorded, "@Watch:n" answers "#Watch:" and
-              "#WatchS:" with the last saved position and makes the session
-              a watcher, "@SeePos:n" answers "#SeePos:", "@RevancheF:" starts
+              "#WatchS:" with the first position of the match's next game
+              (also of a match still to come) and makes the session a
+              watcher from there, "@SeePos:n" answers "#SeePos:", "@RevancheF:" starts
               the rematch or, against "Quillmarble", answers "#RevancheF:3"
   bots        --bot Name=T1,T2 lists a scripted opponent "Name" that accepts
               any invitation (the inviter waits for the game start) and then
@@ -151,6 +153,14 @@ class Match:
         self.scores = [0, 0]
         self.position = ""
         self.watchers = []
+        # The player whose game start was just relayed: its next save is
+        # the new game's first position.
+        self.starting = None
+        self.joining = []
+        # Players whose side of the match is over ("@Purge:" or "@Dispo:"),
+        # and what waits for the match's end to reach its members.
+        self.done = set()
+        self.held = []
         self.saves = {first.nick: [], second.nick: []}
         self.endgames = {first.nick: [], second.nick: []}
 
@@ -169,6 +179,7 @@ class World:
         self.players = []
         self.matches = {}
         self.finished = []
+        self.waiting_watchers = {}  # match number: sessions
         self.violations = []
         self.sid_counter = 100
         self.match_counter = 800
@@ -222,10 +233,23 @@ class World:
             if p is not but and isinstance(p, Session) and p.logged_in:
                 p.deliver(data)
 
-    def set_state(self, p, state, rest=None):
+    def set_state(self, p, state, rest=None, hold_for=None):
         p.state = state
         tail = rest if rest is not None else (f"{p.rating}/{p.exp}" if state == 0 else "")
-        self.broadcast(b(f"#State:{p.nick}:{state}" + (f":{tail}" if tail else "") + "|"))
+        data = b(f"#State:{p.nick}:{state}" + (f":{tail}" if tail else "") + "|")
+        if hold_for is None:
+            self.broadcast(data)
+            return
+        # The match's other members learn of it once their side is over too,
+        # so that the last game messages reach them first.
+        members = [q for q in hold_for.players + hold_for.watchers if q is not p]
+        for q in self.players:
+            if q is p or not (isinstance(q, Session) and q.logged_in):
+                continue
+            if q in members:
+                hold_for.held.append((q, data))
+            else:
+                q.deliver(data)
 
     def start_match(self, first, second, length, text, first_sends, announce=True):
         self.match_counter += 1
@@ -253,6 +277,9 @@ class World:
                 p.match = None
         for w in m.watchers:
             w.watching = None
+        for q, data in m.held:
+            q.deliver(data)
+        m.held = []
         self.broadcast(b(f"#EndMatch:{m.number}:{m.scores[0]}\xe0{m.scores[1]}[{m.length}]|"))
 
     def relay(self, sender, target, payload):
@@ -267,6 +294,12 @@ class World:
         if m and target in m.players and payload[:1] not in ("#", ">"):
             for w in m.watchers:
                 w.deliver(b(payload + "|"))
+            if payload.startswith(("you:", "me:")):
+                # Who waits to watch gets everything after the game start;
+                # the position to start from follows with the starter's save.
+                m.starting = sender
+                m.joining = self.waiting_watchers.pop(m.number, [])
+                m.watchers.extend(m.joining)
 
     # ------------------------------------------------------------ commands
 
@@ -346,13 +379,17 @@ class World:
 
     def on_dispo(self, s, rest):
         m = s.match
-        if m is not None:
-            self.end_match(m)
         if s.watching is not None:
             if s in s.watching.watchers:
                 s.watching.watchers.remove(s)
             s.watching = None
-        self.set_state(s, 0)
+        if m is None:
+            self.set_state(s, 0)
+            return
+        m.done.add(s)
+        self.set_state(s, 0, hold_for=m)
+        if all(p in m.done or not isinstance(p, Session) for p in m.players):
+            self.end_match(m)
 
     def on_inv(self, s, rest):
         name, _, tail = rest.partition(":")
@@ -404,12 +441,19 @@ class World:
         if m:
             m.position = rest
             m.saves.setdefault(s.nick, []).append(rest)
+            if m.starting is s:
+                m.starting = None
+                for w in m.joining:
+                    self.begin_watching(w, m)
+                m.joining = []
 
     def on_x(self, s, rest):
         if "X" not in self.no_answer:
             s.deliver(b"#X:|")
 
     def on_purge(self, s, rest):
+        if s.match is not None:
+            s.match.done.add(s)
         if "Purge" not in self.no_answer:
             s.deliver(b"#Purge:|")
 
@@ -425,13 +469,16 @@ class World:
                 m.scores = [int(fields[0]), int(fields[1])] if all(f.isdigit() for f in fields[:2]) else m.scores
 
     def on_watch(self, s, rest):
-        m = self.matches.get(int(rest)) if rest.isdigit() else None
-        if m is None:
-            return
+        # A watcher comes in at the start of the match's next game (a match
+        # that has not begun yet included), where both players' boards are
+        # the game's start.
+        if rest.isdigit():
+            self.waiting_watchers.setdefault(int(rest), []).append(s)
+
+    def begin_watching(self, s, m):
         a, c = m.players
         s.deliver(b(f"#Watch:{a.nick}:{c.nick}:{m.scores[0]}:{m.scores[1]}:{m.length}:N:{m.number}:{m.position}|"
                     f"#WatchS:{m.position}|"))
-        m.watchers.append(s)
         s.watching = m
         self.set_state(s, 2, str(m.number))
 

@@ -1,0 +1,149 @@
+// The board window's commands: undo by button, right click and menu, the
+// double command's guard, the sound and sending side buttons.
+#include <QAction>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include "board/Commands.h"
+#include "board/GamePhase.h"
+#include "board/support/BoardWindow.h"
+#include "engine/GameRecordLink.h"
+#include "engine/Messages.h"
+#include "engine/Operations.h"
+#include "engine/Settings.h"
+#include "ui_Main.h"
+
+using boardtest::BoardWindow;
+using engine::Game;
+namespace Settings = engine::Settings;
+
+namespace {
+
+class Commands : public BoardWindow {
+ protected:
+  void UsersTurn(int d1, int d2) {
+    SetPosition({{13, 2}, {8, 2}, {6, 2}}, {{12, 2}, {17, 2}});
+    engine::RecordRestart();
+    engine::RecordAddPosition(engine::kWhite);
+    engine::RecordStoreDice(d1, d2);
+    Game.SideToMove = engine::kWhite;
+    Game.Dice = {static_cast<std::uint8_t>(d1), static_cast<std::uint8_t>(d2)};
+    Game.SelectedDie = 1;
+    Game.IsDoublet = d1 == d2;
+    Game.PartMoves = 0;
+    Game.MustPlayLarger = false;
+    Game.SteppedBack = false;
+    engine::SetGamePhase(engine::kPhaseMoving);
+  }
+  void Press(QWidget* w, QPoint at = QPoint(5, 5)) {
+    QTest::mousePress(w, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(w, Qt::LeftButton, {}, at);
+  }
+  std::vector<std::string> boxes;
+  void RecordBoxes() {
+    engine::Ops.RunMessageBox = [this](const std::string& text, int) {
+      boxes.push_back(text);
+      return 1;
+    };
+  }
+};
+
+TEST_F(Commands, UndoTakesBackThePartMoveByButtonAndByRightClick) {
+  ASSERT_TRUE(Start());
+  struct Case {
+    const char* what;
+    std::function<void()> undo;
+  } cases[] = {
+      {"the side button", [this] { Press(form->ui->Gbtn1); }},
+      {"a right click", [this] { Click(NeutralPlace(), Qt::RightButton); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UsersTurn(3, 1);
+    const engine::BoardRecord start = Game.Board;
+    Click(CheckerCentre(13, engine::kWhite));
+    ASSERT_NE(Game.Board, start);
+    ASSERT_EQ(Game.PartMoves, 1);
+    c.undo();
+    Pump(20);
+    EXPECT_EQ(engine::MakePointBoard(Game.Board, engine::kWhite), engine::MakePointBoard(start, engine::kWhite));
+    EXPECT_EQ(Game.PartMoves, 0);
+    EXPECT_EQ(Game.Dice[0], 3);
+  }
+}
+
+TEST_F(Commands, OnlineUndoBeforeAnyPartMoveSaysSoAndChangesNothing) {
+  ASSERT_TRUE(Start());
+  RecordBoxes();
+  UsersTurn(3, 1);
+  Game.OpponentName = "Bob";
+  Game.RemoteSide = engine::kBlack;
+  const engine::BoardRecord before = Game.Board;
+  board::UnMouvement2Click(form.get());
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0], engine::MsgText(21));
+  EXPECT_EQ(Game.Board, before);
+  EXPECT_FALSE(Game.SteppedBack);
+  Game.OpponentName.clear();
+  Game.RemoteSide = engine::kNoSide;
+}
+
+TEST_F(Commands, ASecondDoubleWhileTheFirstRunsIsIgnored) {
+  ASSERT_TRUE(Start());
+  RecordBoxes();
+  Game.GamePhase = engine::kPhaseStartOfTurn;
+  Game.SideToMove = engine::kWhite;
+  Game.CubeLimit = 64;
+  engine::GameStepBusy = true;
+  board::Double1Click(form.get());
+  engine::GameStepBusy = false;
+  EXPECT_EQ(Game.CubeValue, 1);
+  EXPECT_EQ(Game.GamePhase, engine::kPhaseStartOfTurn);
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(Commands, TheSoundAndSendingSideButtonsToggleTheirSettings) {
+  settings["Sound"]["Actif"] = "1";
+  ASSERT_TRUE(Start());
+  const bool sound = Settings::Sound::Actif, send = Settings::Help::AutoSend;
+  Press(form->ui->Gbtn6);
+  EXPECT_EQ(Settings::Sound::Actif, !sound);
+  EXPECT_EQ(form->ui->SpeedButton25->isChecked(), sound);
+  Press(form->ui->Gbtn7);
+  EXPECT_EQ(Settings::Help::AutoSend, !send);
+  EXPECT_EQ(form->ui->SpeedButton30->isChecked(), send);
+  // The tool-bar button says the same as the side button.
+  form->ui->SpeedButton25->click();
+  EXPECT_EQ(Settings::Sound::Actif, sound);
+  // A disabled side button takes no click.
+  board::SetSideButtonEnabled(form->ui->Gbtn6, false);
+  Press(form->ui->Gbtn6);
+  EXPECT_EQ(Settings::Sound::Actif, sound);
+}
+
+TEST_F(Commands, TheMenusHoldEveryCommandWithItsShortcut) {
+  ASSERT_TRUE(Start());
+  struct Case {
+    const char* name;
+    const char* shortcut;
+  } cases[] = {{"Exporter1", "F2"},       {"Imprimer1", "Ctrl+I"},    {"UnMouvement2", "Ctrl+P"},
+               {"Double1", "Ctrl+D"},     {"Evaluation1", "Ctrl+E"},  {"Dialogue1", "Ctrl+A"},
+               {"Affichage1", "Ctrl+Alt+A"}, {"Son1", "Ctrl+Alt+S"}, {"AidesdeJeu1", "Ctrl+Alt+I"},
+               {"Index1", "F1"},          {"Envoyer1", "Alt+S"}};
+  for (const Case& c : cases) {
+    auto* a = form->findChild<QAction*>(c.name);
+    ASSERT_NE(a, nullptr) << c.name;
+    EXPECT_EQ(a->shortcut(), QKeySequence(c.shortcut)) << c.name;
+  }
+  int options = -1;
+  board::BoardCommands.ShowOptions = [&](QWidget*, int page) { options = page; };
+  form->findChild<QAction*>("Son1")->setEnabled(true);
+  form->findChild<QAction*>("Son1")->trigger();
+  EXPECT_EQ(options, 1);
+  board::BoardCommands.ShowOptions = [](QWidget*, int) {};
+  for (const char* hidden : {"SpeedButton38", "SpeedButton34", "SpeedButton37", "SpeedButton41", "SpeedButton42"})
+    EXPECT_FALSE(form->findChild<QToolButton*>(hidden)->isVisibleTo(form.get())) << hidden;
+}
+
+}  // namespace
