@@ -11,6 +11,7 @@
 #include "board/Services.h"
 #include "board/StartUpParts.h"
 #include "board/Vainqeur.h"
+#include "components/MessageDlg.h"
 #include "computer/BearOff.h"
 #include "engine/Folders.h"
 #include "engine/GameMessages.h"
@@ -126,6 +127,10 @@ void InstallProgramOperations() {
   board::Parts.RunLobby = lobby::RunLobbyCycle;
   board::Parts.TickerStep = lobby::NewsTickerStep;
   board::Parts.SettingsLoaded = net::UseStoredLogin;
+  components::MessageBoxOps.SetFont = lobby::SetDialogFont;
+  components::MessageBoxOps.Place = [](QWidget* box) {
+    if (board::MainForm) board::MainForm->PlaceMessageBox(box);
+  };
   board::Parts.MessagesLoaded = [] { lobby::LoadPendingListText(); };
   board::Parts.FreeMessageRings = [] { net::FreeMessageRings(); };
   board::Parts.MatchInProgress = [] { return !engine::Game.OpponentName.empty() && Connected(); };

@@ -620,6 +620,25 @@ void TMainForm::RepaintBoard() { ui->MainPaintBox->repaint(); }
 
 // ---------------------------------------------------------------- placing windows
 
+QPoint TMainForm::DialogCentre(const QWidget* form) const {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == "ServDlg" && w->isVisible() && w != form) return w->geometry().center();
+  const int bx = skin_ ? skin_->Layout.F[5] : 320, by = skin_ ? skin_->Layout.F[8] : 240;
+  return ui->MainPaintBox->mapToGlobal(QPoint(bx - 4, by));
+}
+
+void TMainForm::PlaceMessageBox(QWidget* box) {
+  const QSize size = box->frameGeometry().size().expandedTo(box->size());
+  const QPoint centre = DialogCentre(box);
+  const QPoint corner(centre.x() - size.width() / 2, centre.y() - size.height() / 2);
+  if (corner.x() >= 0) {
+    box->move(corner);
+    return;
+  }
+  const QSize screen = ScreenSize();
+  box->move((screen.width() - size.width()) / 2, (screen.height() - size.height()) / 2);
+}
+
 void TMainForm::PlaceDialog(QWidget* form) {
   if (!form) return;
   // Placing moves the window; its size is its own.
@@ -632,16 +651,7 @@ void TMainForm::PlaceDialog(QWidget* form) {
     form->move(c.x() - size.width() / 2, c.y() - size.height() / 2);
     return;
   }
-  QPoint centre;
-  const QWidget* lobby = nullptr;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName() == "ServDlg" && w->isVisible() && w != form) lobby = w;
-  if (lobby) {
-    centre = lobby->geometry().center();
-  } else {
-    const int bx = skin_ ? skin_->Layout.F[5] : 320, by = skin_ ? skin_->Layout.F[8] : 240;
-    centre = ui->MainPaintBox->mapToGlobal(QPoint(bx - 4, by));
-  }
+  const QPoint centre = DialogCentre(form);
   const QSize screen = ScreenSize();
   int x = centre.x() - size.width() / 2, y = centre.y() - size.height() / 2;
   x = std::max(0, std::min(x, screen.width() - size.width()));

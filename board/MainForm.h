@@ -88,6 +88,9 @@ class TMainForm : public QMainWindow {
 
   // Services of the board window.
   void PlaceDialog(QWidget* form);
+  // The message box: centred as a dialog over the lobby or the board, but on
+  // the screen when the board is off it.
+  void PlaceMessageBox(QWidget* box);
   void KeepOnScreen();
   void SetStatusText(const std::string& text);
   void RepaintBoard();
@@ -111,6 +114,8 @@ class TMainForm : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The visible lobby's centre, else the board's centre point, on the screen.
+  QPoint DialogCentre(const QWidget* form) const;
   std::optional<BoardSkin> OpenSkin(int n, std::string* why) const;
   void InstallOperations();
   void PaintSideButton(int k, QPainter& p);

@@ -13,6 +13,8 @@
 
 namespace components {
 
+MessageBoxParts MessageBoxOps;
+
 TMessageDlg::TMessageDlg(QWidget* owner)
     : platform::Dialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       ui(std::make_unique<Ui::TMessageDlg>()) {
@@ -23,6 +25,7 @@ TMessageDlg::TMessageDlg(QWidget* owner)
 TMessageDlg::~TMessageDlg() = default;
 
 void TMessageDlg::Prepare(const std::string& text, int kind) {
+  MessageBoxOps.SetFont(this);
   const QFontMetrics metrics(font());
   const engine::MessageBoxLayout b = engine::LayOutMessageBox(
       text, kind, [&metrics](std::string_view line) { return metrics.horizontalAdvance(platform::ToQString(line)); },
@@ -52,6 +55,10 @@ void TMessageDlg::Prepare(const std::string& text, int kind) {
     ui->Panel1->setFocus();
   }
 
+  if (MessageBoxOps.Place) {
+    MessageBoxOps.Place(this);
+    return;
+  }
   // Centred over the owner's window, else on the screen.
   const QRect area = parentWidget() ? parentWidget()->window()->frameGeometry()
                                     : QGuiApplication::primaryScreen()->availableGeometry();

@@ -3,6 +3,7 @@
 // font.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,15 @@ class TMessageDlg : public platform::Dialog {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
 };
+
+// What the box takes from the program's windows: the dialog font, given
+// before the box is measured, and its place once it has its size (by
+// default centred over its owner, else on the screen).
+struct MessageBoxParts {
+  std::function<void(QWidget* box)> SetFont = [](QWidget*) {};
+  std::function<void(QWidget* box)> Place;
+};
+extern MessageBoxParts MessageBoxOps;
 
 // Makes the engine's message boxes real windows.
 void InstallMessageBox();

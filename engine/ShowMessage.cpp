@@ -21,11 +21,13 @@ MessageBoxLayout LayOutMessageBox(std::string_view text, int kind,
                                   const std::function<int(std::string_view)>& textWidth,
                                   int labelHeight, int buttonWidth, int buttonHeight) {
   MessageBoxLayout b;
-  for (;;) {
+  // One line per NUL of the whole text; what follows each NUL is cut to
+  // 256 characters, so a NUL beyond the cut leaves an empty line.
+  const std::size_t count = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\0')) + 1;
+  for (std::size_t j = 0; j < count; ++j) {
     const auto nul = text.find('\0');
     b.lines.emplace_back(text.substr(0, nul));
-    if (nul == std::string_view::npos) break;
-    text.remove_prefix(nul + 1);
+    text = nul == std::string_view::npos ? std::string_view() : text.substr(nul + 1, kMessageLineMax);
   }
   int widest = 0;
   for (const std::string& line : b.lines) widest = std::max(widest, textWidth(line));

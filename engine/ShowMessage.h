@@ -15,6 +15,8 @@ namespace engine {
 inline constexpr int kMsgKindNotice = 0;
 inline constexpr int kMsgKindInformation = 4;   // one button
 inline constexpr int kMsgKindNoDefault = 0x40;  // Enter answers nothing
+// Every line after the first keeps at most this many characters.
+inline constexpr std::size_t kMessageLineMax = 256;
 
 struct MessageBoxLayout {
   struct Box {

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -313,6 +314,52 @@ TEST_F(ProgramWiring, AReturningUserFindsTheStoredLoginInTheLobby) {
     EXPECT_EQ(password, QString(c.password)) << c.askPass;
     EXPECT_EQ(askBox, c.askBox) << c.askPass;
   }
+}
+
+// The modal box in the dialog font, over the visible lobby, else on the
+// board's centre, and on the screen's centre while the board is off it.
+TEST_F(ProgramWiring, TheMessageBoxIsInTheDialogFontOverTheLobbyOrTheBoard) {
+  struct Seen {
+    QRect box;
+    QString family;
+  };
+  auto show = [](Seen& seen) {
+    QTimer::singleShot(0, [&seen] {
+      QWidget* box = QApplication::activeModalWidget();
+      ASSERT_TRUE(box && box->objectName() == "MessageDlg");
+      seen = {box->frameGeometry(), box->font().family()};
+      QTest::keyClick(box, Qt::Key_Escape);
+    });
+    EXPECT_EQ(engine::ShowGameMessage("A box", engine::kMsgKindInformation), 2);
+  };
+  Seen overLobby, overBoard, offBoard;
+  QRect lobbyFrame;
+  QPoint boardCentre;
+  EXPECT_EQ(Run([&] {
+              board::TMainForm* form = board::MainForm;
+              form->show();
+              form->move(40, 30);
+              lobby::ServDlg->show();  // as the lobby cycle shows it
+              lobby::ServDlg->move(300, 200);
+              lobbyFrame = lobby::ServDlg->geometry();
+              show(overLobby);
+              lobby::ServDlg->hide();
+              show(overBoard);
+              // The bar's x less 4 and the bar's centre y, on the board.
+              const auto& f = form->Skin()->Layout.F;
+              boardCentre = form->findChild<QWidget*>("MainPaintBox")->mapToGlobal(QPoint(f[5] - 4, f[8]));
+              form->move(-10000, 30);
+              show(offBoard);
+            }),
+            0)
+      << fatal;
+  const QString family = board::DialogFontFamily;
+  ASSERT_FALSE(family.isEmpty());
+  for (const Seen* s : {&overLobby, &overBoard, &offBoard}) EXPECT_EQ(s->family, family);
+  EXPECT_LE((overLobby.box.center() - lobbyFrame.center()).manhattanLength(), 2);
+  EXPECT_LE((overBoard.box.center() - boardCentre).manhattanLength(), 2);
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  EXPECT_LE((offBoard.box.center() - screen.center()).manhattanLength(), 4);  // halves rounded
 }
 
 }  // namespace

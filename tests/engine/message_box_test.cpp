@@ -49,6 +49,24 @@ TEST_F(MessageBoxTest, LinesLabelsAndButtons) {
   EXPECT_TRUE(b.button1Default);
 }
 
+TEST_F(MessageBoxTest, WhatFollowsANulIsCutAt256Characters) {
+  const std::string longLine(300, 'x');
+  const std::string at256(256, 'x');
+  struct Case {
+    std::string text;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"", {""}},
+      {longLine, {longLine}},  // the first line is whole
+      {"a" + std::string(1, '\0') + longLine, {"a", at256}},
+      {"a" + std::string(1, '\0') + longLine + std::string(1, '\0') + "b", {"a", at256, ""}},  // its NUL was cut
+      // everything after the first line shares the 256 characters
+      {"a" + std::string(1, '\0') + "b" + std::string(1, '\0') + longLine, {"a", "b", std::string(254, 'x')}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LayOutMessageBox(c.text, 4, Width, 13).lines, c.lines) << c.text.size();
+}
+
 TEST_F(MessageBoxTest, KindsGiveTheirButtons) {
   const struct {
     int kind;
