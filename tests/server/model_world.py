@@ -40,6 +40,12 @@ standard input closes. It keeps:
               sends the texts T1, T2... as its game messages ("\\u00XX"
               escapes allowed); a first text "@Replay:<position>" resumes
               the match from that position instead; it answers nothing else
+  chat        "@SMes:All:<text>" gives every other session
+              "#SMes:A(<nick>)<text>"; "@Silent:T"/"@Silent:F" are accepted
+  stored      "@Mess:<name>:<text>" keeps a message for that nickname (case
+              ignored, connected or not); "@GetMess:" hands the session's
+              messages over as "#GetMess:<from>:<dd/mm/yy>:<hh>:<mm>:<text>",
+              oldest first, then "#GetMess:Endall", and forgets them
 
 --no-answer leaves "@GetS:", "@X:" or "@Purge:" unanswered, to test waits;
 --ok-acks sends "ok|" after every game message it relays.
@@ -182,6 +188,7 @@ class World:
         self.matches = {}
         self.finished = []
         self.waiting_watchers = {}  # match number: sessions
+        self.mailboxes = {}  # upper-case nickname: [(sender, date, hh, mm, text)]
         self.violations = []
         self.sid_counter = 100
         self.match_counter = 800
@@ -200,6 +207,8 @@ class World:
             ("@EndG2:", self.on_endg2), ("@EndG:", self.on_endg), ("@Watch:", self.on_watch),
             ("@SeePos:", self.on_seepos), ("@RevancheF:", self.on_revanchef), ("@Leave:", self.on_leave),
             ("@Lgn:", self.on_lgn), ("@Setup:", self.on_setup), ("@Id:", self.on_id),
+            ("@SMes:All:", self.on_smes), ("@Silent:", self.on_silent), ("@Mess:", self.on_mess),
+            ("@GetMess:", self.on_getmess),
         ]
 
     # ------------------------------------------------------------ helpers
@@ -439,6 +448,23 @@ class World:
     def on_stos(self, s, rest):
         sid, _, payload = rest.partition(":")
         self.relay(s, self.find_sid(sid), payload)
+
+    def on_smes(self, s, rest):
+        self.broadcast(b(f"#SMes:A({s.nick}){rest}|"), but=s)
+
+    def on_silent(self, s, rest):
+        pass
+
+    def on_mess(self, s, rest):
+        name, _, text = rest.partition(":")
+        now = time.localtime()
+        self.mailboxes.setdefault(name.upper(), []).append(
+            (s.nick, time.strftime("%d/%m/%y", now), f"{now.tm_hour:02d}", f"{now.tm_min:02d}", text))
+
+    def on_getmess(self, s, rest):
+        for sender, date, hh, mm, text in self.mailboxes.pop(s.nick.upper(), []):
+            s.deliver(b(f"#GetMess:{sender}:{date}:{hh}:{mm}:{text}|"))
+        s.deliver(b("#GetMess:Endall|"))
 
     def on_save(self, s, rest):
         m = s.match
