@@ -137,6 +137,7 @@ void InstallLobby(TServDlg* lobby) {
 
   InstallInvitationHooks();
   InstallUnfinishedHooks();
+  InstallCardWindows(lobby);
 }
 
 void NewsTickerStep() {

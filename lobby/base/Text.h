@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace lobby {
 
@@ -17,6 +18,8 @@ std::string UpperCase(std::string_view text);
 // Without the control characters and blanks at both ends.
 std::string_view Trim(std::string_view text);
 std::string TrimCopy(std::string_view text);
+// Splits at ":" into at most `parts` fields, the last taking the rest.
+std::vector<std::string_view> SplitFields(std::string_view text, std::size_t parts);
 // A decimal integer (optional sign, surrounding blanks allowed) that fits in
 // 32 bits; nothing for anything else.
 std::optional<int> ParseInt(std::string_view text);

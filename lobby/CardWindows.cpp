@@ -1,0 +1,25 @@
+// The lobby's services around players: each window is made once under the
+// lobby and its operations are joined to the tables of the dispatcher and
+// of the lobby.
+#include "lobby/Dlgcarte.h"
+#include "lobby/Dlgelo.h"
+#include "lobby/Dlgserv.h"
+#include "lobby/Install.h"
+#include "lobby/LobbyOps.h"
+#include "net/Login.h"
+#include "net/ServerEvents.h"
+#include "net/Windows.h"
+
+namespace lobby {
+
+void InstallCardWindows(TServDlg* lobby) {
+  if (!EloDlg) EloDlg = new TEloDlg(lobby);
+  Others.ShowEloCalculator = ShowEloCalculator;
+  if (!CarteDlg) CarteDlg = new TCarteDlg(lobby);
+  Others.RequestPlayerInfo = RequestPlayerInfo;
+  net::Windows.ShowPlayerInfo = ShowPlayerInfo;
+  net::LoginUi.OwnCardRequested = [](std::int64_t) { OwnCardExpected = true; };
+  net::SocketOps.SetOwnCardFlag = [] { OwnCardExpected = true; };
+}
+
+}  // namespace lobby
