@@ -17,6 +17,7 @@
 #include <filesystem>
 
 #include "board/DataFolder.h"
+#include "board/GamePhase.h"
 #include "board/MainForm.h"
 #include "board/SkinFormat.h"
 #include "board/StartUpParts.h"
@@ -431,6 +432,8 @@ TEST_F(StartUp, TheSoundMenuOpensTheOptionsAndTheBoardFollows) {
       QTest::mouseClick(d->findChild<QCheckBox*>("CheckBox6"), Qt::LeftButton, {}, QPoint(6, 8));
       QTest::keyClick(d, Qt::Key_Return);
     });
+    // The menu's commands are on during a match.
+    board::EnableByTag(board::MainForm, true, board::kTagOnline);
     board::MainForm->findChild<QAction*>("Son1")->trigger();
     downAfter = sound->isChecked();
     board::MainForm->close();
