@@ -3,6 +3,7 @@
 // of the lobby.
 #include "lobby/Dlgcarte.h"
 #include "lobby/Dlgelo.h"
+#include "lobby/Dlghist.h"
 #include "lobby/Dlgserv.h"
 #include "lobby/Install.h"
 #include "lobby/LobbyOps.h"
@@ -20,6 +21,17 @@ void InstallCardWindows(TServDlg* lobby) {
   net::Windows.ShowPlayerInfo = ShowPlayerInfo;
   net::LoginUi.OwnCardRequested = [](std::int64_t) { OwnCardExpected = true; };
   net::SocketOps.SetOwnCardFlag = [] { OwnCardExpected = true; };
+  if (!HistDlg) HistDlg = new THistDlg(lobby);
+  Others.ShowHistory = ShowHistory;
+  net::Windows.AddHistoryLine = [](const std::string& line) {
+    if (HistDlg) HistDlg->AddHistoryLine(line);
+  };
+  net::Windows.HistoryEnded = [] {
+    if (HistDlg) HistDlg->HistoryEnded();
+  };
+  net::Windows.SetHistoryMaximum = [](int max) {
+    if (HistDlg) HistDlg->SetMaximum(max);
+  };
 }
 
 }  // namespace lobby

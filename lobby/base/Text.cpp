@@ -363,6 +363,17 @@ void SyncServerClock(std::string_view serverText) {
   ServerClockOffset = moment ? static_cast<double>(LocalNow() - *moment) / kSecondsPerDay : 0;
 }
 
+std::string ServerMomentAsLocal(std::string_view text) {
+  const auto moment = ReadServerMoment(std::string(text) + ":00");
+  if (!moment) return {};
+  const Civil t = CivilFromSeconds(*moment + std::llround(ServerClockOffset * kSecondsPerDay));
+  char out[64];
+  const bool english = Prefs.Language == kLanguageEnglish;
+  std::snprintf(out, sizeof out, "%02d/%02d/%02d %02d:%02d", english ? t.Month : t.Day, english ? t.Day : t.Month,
+                t.Year % 100, t.Hour, t.Minute);
+  return out;
+}
+
 std::string FormatServerDate(std::string_view serverText) {
   const auto moment = ReadServerMoment(ServerMomentText(serverText));
   if (!moment) return {};

@@ -60,6 +60,9 @@ void SyncServerClock(std::string_view serverText);
 // A server date ("x:dd-mm-yy hh:mm", or with "/") in the local time of the
 // interface; empty when unreadable.
 std::string FormatServerDate(std::string_view serverText);
+// "dd/mm/yy hh:nn" of the server's clock as "dd/mm/yy hh:nn" of the local
+// one ("mm/dd/yy hh:nn" in the English interface); empty when unreadable.
+std::string ServerMomentAsLocal(std::string_view text);
 // "F12 O3 M4:..." as message 303 with the sum, the first and second counts.
 std::string FormatGameCounts(std::string_view text);
 // "dd/mm/yy" as "mm/dd/yy" in the English interface.
