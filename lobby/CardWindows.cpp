@@ -7,6 +7,8 @@
 #include "lobby/Dlgserv.h"
 #include "lobby/Install.h"
 #include "lobby/LobbyOps.h"
+#include "lobby/Rankings.h"
+#include "lobby/base/ActionNames.h"
 #include "net/Login.h"
 #include "net/ServerEvents.h"
 #include "net/Windows.h"
@@ -28,6 +30,14 @@ void InstallCardWindows(TServDlg* lobby) {
   };
   net::Windows.HistoryEnded = [] {
     if (HistDlg) HistDlg->HistoryEnded();
+  };
+  RankingPage = new TRankingPage(lobby);
+  net::Windows.RankingChanged = [] {
+    if (RankingPage) RankingPage->RankingChanged();
+  };
+  Others.SelectedLineOf = [others = Others.SelectedLineOf](int source) {
+    if (source == kFromRankings) return RankingPage ? RankingPage->SelectedLine() : std::string();
+    return others(source);
   };
   net::Windows.SetHistoryMaximum = [](int max) {
     if (HistDlg) HistDlg->SetMaximum(max);
