@@ -17,7 +17,6 @@
 #include <filesystem>
 
 #include "board/DataFolder.h"
-#include "board/GamePhase.h"
 #include "board/MainForm.h"
 #include "board/SkinFormat.h"
 #include "board/StartUpParts.h"
@@ -425,6 +424,9 @@ TEST_F(StartUp, TheSoundMenuOpensTheOptionsAndTheBoardFollows) {
   QTimer::singleShot(300, [&] {
     QAbstractButton* sound = board::MainForm->ui->SpeedButton25;
     downBefore = sound->isChecked();
+    // The command belongs to a match with an opponent.
+    engine::Game.OpponentName = "Rival";
+    engine::SetGamePhase(engine::Game.GamePhase);
     QTimer::singleShot(0, [] {
       QWidget* d = QApplication::activeModalWidget();
       ASSERT_NE(d, nullptr);
@@ -432,10 +434,9 @@ TEST_F(StartUp, TheSoundMenuOpensTheOptionsAndTheBoardFollows) {
       QTest::mouseClick(d->findChild<QCheckBox*>("CheckBox6"), Qt::LeftButton, {}, QPoint(6, 8));
       QTest::keyClick(d, Qt::Key_Return);
     });
-    // The menu's commands are on during a match.
-    board::EnableByTag(board::MainForm, true, board::kTagOnline);
     board::MainForm->findChild<QAction*>("Son1")->trigger();
     downAfter = sound->isChecked();
+    engine::Game.OpponentName.clear();
     board::MainForm->close();
   });
   EXPECT_EQ(Run(), 0);
