@@ -7,6 +7,7 @@
 #include "lobby/Dlgserv.h"
 #include "lobby/Install.h"
 #include "lobby/LobbyOps.h"
+#include "lobby/OwnCard.h"
 #include "lobby/Rankings.h"
 #include "lobby/base/ActionNames.h"
 #include "net/Login.h"
@@ -32,6 +33,7 @@ void InstallCardWindows(TServDlg* lobby) {
     if (HistDlg) HistDlg->HistoryEnded();
   };
   RankingPage = new TRankingPage(lobby);
+  OwnCardPage = new TOwnCardPage(lobby);
   net::Windows.RankingChanged = [] {
     if (RankingPage) RankingPage->RankingChanged();
   };
