@@ -96,6 +96,7 @@ void InstallProgramOperations() {
     net::BindPhotoSocket(*new net::TSockets(board));
     net::ConnectDlg = new net::TConnectDlg(board);
     lobby::CreateLobby(board, QApplication::arguments());
+    lobby::InstallPrivateFile();
     lobby::InstallBanner(board);
   };
   board::Parts.RunLobby = lobby::RunLobbyCycle;

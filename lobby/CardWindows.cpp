@@ -7,6 +7,8 @@
 #include "lobby/Dlgserv.h"
 #include "lobby/Install.h"
 #include "lobby/LobbyOps.h"
+#include "lobby/base/PrivateFile.h"
+#include "engine/Folders.h"
 #include "lobby/OwnCard.h"
 #include "lobby/Rankings.h"
 #include "lobby/base/ActionNames.h"
@@ -15,6 +17,13 @@
 #include "net/Windows.h"
 
 namespace lobby {
+
+namespace {
+// Nothing before the program has its data folder.
+std::filesystem::path PrivateFilePath() {
+  return engine::DataFolder.empty() ? std::filesystem::path() : engine::DataFile(engine::DataFolder, "Private.dat");
+}
+}  // namespace
 
 void InstallCardWindows(TServDlg* lobby) {
   if (!EloDlg) EloDlg = new TEloDlg(lobby);
@@ -43,6 +52,20 @@ void InstallCardWindows(TServDlg* lobby) {
   };
   net::Windows.SetHistoryMaximum = [](int max) {
     if (HistDlg) HistDlg->SetMaximum(max);
+  };
+}
+
+void InstallPrivateFile() {
+  const auto read = [] {
+    if (const auto file = PrivateFilePath(); !file.empty()) ReadPrivateFile(file);
+  };
+  read();
+  Others.SavePreferences = [] {
+    if (const auto file = PrivateFilePath(); !file.empty()) WritePrivateFile(file);
+  };
+  net::LoginUi.OwnCardRequested = [read, before = net::LoginUi.OwnCardRequested](std::int64_t tick) {
+    before(tick);
+    read();
   };
 }
 
