@@ -276,6 +276,7 @@ void TServDlg::Button1Click() {
   ui->Edit1->setText(Q(shown));
   Nickname = shown;
   net::SendLogin();
+  Others.LoadMessages();
 }
 
 void TServDlg::Button2Click() { net::CancelConnection(); }

@@ -10,10 +10,15 @@
 #include "engine/Operations.h"
 #include "engine/PlayerFiles.h"
 #include "engine/Settings.h"
+#include "lobby/ChatStrip.h"
+#include "lobby/Dlgchat.h"
+#include "board/MainForm.h"
 #include "lobby/Dlginv.h"
 #include "lobby/Dlgrmatc.h"
 #include "lobby/Dlgserv.h"
 #include "lobby/LobbyOps.h"
+#include "lobby/MessagesPage.h"
+#include "lobby/base/MessageStore.h"
 #include "lobby/base/Hooks.h"
 #include "lobby/base/Preferences.h"
 #include "lobby/base/Text.h"
@@ -68,6 +73,9 @@ TServDlg* CreateLobby(QWidget* board, const QStringList& arguments) {
   auto* lobby = new TServDlg(board, arguments);
   lobby->setObjectName("ServDlg");
   InstallLobby(lobby);
+  if (ChatDlg) InstallChatWindow(ChatDlg);
+  else CreateChatWindow();
+  if (auto* form = dynamic_cast<board::TMainForm*>(board)) InstallChatStrip(*form);
   return lobby;
 }
 
@@ -96,7 +104,10 @@ void InstallLobby(TServDlg* lobby) {
     lobby->UpdateLobbyCounters();
   };
   net::QueueOps.SortPlayers = [lobby] { lobby->Button4Click(); };
-  net::QueueOps.ArmRefreshTimers = [lobby] { lobby->Timer2->start(); };
+  net::QueueOps.ArmRefreshTimers = [lobby] {
+    lobby->Timer2->start();
+    if (ChatDlg) ChatDlg->Timer1->start();
+  };
 
   // The login.
   net::LoginUi.EnableConnectionPage = [&ui] {
@@ -137,6 +148,7 @@ void InstallLobby(TServDlg* lobby) {
 
   InstallInvitationHooks();
   InstallUnfinishedHooks();
+  InstallMessagesPage(lobby);
   InstallCardWindows(lobby);
 }
 
@@ -181,6 +193,7 @@ int RunLobbyCycle(QWidget* board) {
   net::ResetGameQueue();
   (void)board;
   const int result = lobby->RunModal();
+  SaveMessages();
   if (lobby->OnLobbyPage()) {
     engine::Settings::Display::Xserv = lobby->x();
     engine::Settings::Display::Yserv = lobby->y();
