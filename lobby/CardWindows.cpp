@@ -13,6 +13,7 @@
 #include "lobby/Rankings.h"
 #include "lobby/base/ActionNames.h"
 #include "net/Login.h"
+#include "net/PhotoDownload.h"
 #include "net/ServerEvents.h"
 #include "net/Windows.h"
 
@@ -30,6 +31,10 @@ void InstallCardWindows(TServDlg* lobby) {
   Others.ShowEloCalculator = ShowEloCalculator;
   if (!CarteDlg) CarteDlg = new TCarteDlg(lobby);
   Others.RequestPlayerInfo = RequestPlayerInfo;
+  net::PhotoWindows.PhotoArrived = [before = net::PhotoWindows.PhotoArrived](const std::string& name) {
+    before(name);
+    if (CarteDlg) CarteDlg->PhotoArrived(name);
+  };
   net::Windows.ShowPlayerInfo = ShowPlayerInfo;
   net::LoginUi.OwnCardRequested = [](std::int64_t) { OwnCardExpected = true; };
   net::SocketOps.SetOwnCardFlag = [] { OwnCardExpected = true; };
