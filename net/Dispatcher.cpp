@@ -538,15 +538,7 @@ std::vector<MessageKind>& Kinds() {
 }  // namespace
 
 std::vector<std::string_view> SplitFields(std::string_view text, std::size_t parts) {
-  std::vector<std::string_view> out;
-  while (out.size() + 1 < parts) {
-    const std::size_t colon = text.find(':');
-    if (colon == std::string_view::npos) break;
-    out.push_back(text.substr(0, colon));
-    text.remove_prefix(colon + 1);
-  }
-  out.push_back(text);
-  return out;
+  return lobby::SplitFields(text, parts);
 }
 
 const std::vector<MessageKind>& MessageKinds() { return Kinds(); }
