@@ -116,7 +116,7 @@ class ResidentGame:
         if self.state == "start":
             fields = text.split(":")
             if len(fields) == 5 and fields[0] in ("you", "me") and fields[1].isdigit():
-                self.new_game(fields[0] == "you", int(fields[1]), fields[4] == "Y")
+                self.new_game(fields[0] == "you", int(fields[1]))
         elif self.state == "decision":
             if text == "double":
                 self.send("accept")
@@ -131,9 +131,9 @@ class ResidentGame:
             self.board = flipped(theirs)
             self.after_move("them")
 
-    def new_game(self, i_start, seed, gammons):
+    def new_game(self, i_start, seed):
         self.board = list(START)
-        self.cube, self.owner, self.gammons = 1, None, gammons
+        self.cube, self.owner = 1, None
         self.dice = Dice(seed)
         d1, d2 = self.dice.die(), self.dice.die()
         while d2 == d1:
@@ -182,7 +182,9 @@ class ResidentGame:
                 self.my_turn()
             return
         value = 1
-        if self.gammons and off(flipped(winner_board)) == 0:
+        # Gammons count whatever the start text's flag says: it only
+        # steers a computer player's judgement.
+        if off(flipped(winner_board)) == 0:
             value = 3 if winner_board[0] < 0 or any(c < 0 for c in winner_board[1:7]) else 2
         self.scores[mover] += value * self.cube
         if self.crawford:
