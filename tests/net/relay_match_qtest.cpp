@@ -9,12 +9,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "net/support/PracticeServer.h"
@@ -289,8 +291,9 @@ TEST(RelayMatch, AWatcherFollowsTheMatchToTheSamePosition) {
 // A resident player of the server plays its side through the relay: both
 // sides end every game on the same score, and the match reaches its end.
 // Several of the client's computer seeds, so that forced plays, dances,
-// doubles and gammons all come up.
+// doubles and gammons all come up, and games that end on the resident's move.
 TEST(RelayMatch, AResidentPlayerPlaysAThreePointMatchToItsEnd) {
+  int residentWins = 0;
   for (const char* seed : {"6", "7", "106", "2024"}) {
     SCOPED_TRACE(seed);
     ServerProcess server;
@@ -313,6 +316,11 @@ TEST(RelayMatch, AResidentPlayerPlaysAThreePointMatchToItsEnd) {
     std::istringstream last(endsAnn.back());
     last >> s1 >> colon >> s2;
     EXPECT_TRUE(s1 >= 3 || s2 >= 3) << endsAnn.back();
+    // The resident's score comes first.
+    residentWins += std::count_if(endsAnn.begin(), endsAnn.end(), [previous = 0](const std::string& e) mutable {
+      const int score = std::atoi(e.c_str());
+      return std::exchange(previous, score) < score;
+    });
     EXPECT_EQ(CountLines(probe, "notice 4 <286>"), 0);
     EXPECT_TRUE(ann.Saw("back "));
     // The resident spoke through the relay, as a client does, and ended
@@ -327,6 +335,7 @@ TEST(RelayMatch, AResidentPlayerPlaysAThreePointMatchToItsEnd) {
     EXPECT_NE(received.find("#Ask:Marin:0:"), std::string::npos);
     EXPECT_NE(received.find("#Ask:Ondine:0:"), std::string::npos);
   }
+  EXPECT_GT(residentWins, 0);
 }
 
 TEST(RelayMatch, AMatchAgainstTheComputerOpponentStaysInTheClient) {

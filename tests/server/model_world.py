@@ -37,7 +37,7 @@ standard input closes. It keeps:
               the rematch or, against "Quillmarble", answers "#RevancheF:3"
   residents   --resident Name lists a player of the server's own that accepts
               any invitation (the inviter sends the game starts) and plays
-              its side through the relay: the first legal play of the
+              its side through the relay: a legal play of the
               independent move generator, never a double, every double taken
   bots        --bot Name=T1,T2 lists a scripted opponent "Name" that accepts
               any invitation (the inviter waits for the game start) and then
