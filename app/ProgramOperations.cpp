@@ -1,9 +1,12 @@
 #include "app/ProgramOperations.h"
 
+#include <QApplication>
+
 #include <cstdio>
 #include <string>
 
 #include "board/MainForm.h"
+#include "board/Vainqeur.h"
 #include "board/Services.h"
 #include "board/StartUpParts.h"
 #include "computer/BearOff.h"
@@ -11,12 +14,15 @@
 #include "engine/GameMessages.h"
 #include "engine/GameState.h"
 #include "engine/Operations.h"
+#include "engine/MatchSetup.h"
 #include "engine/PlayerFiles.h"
 #include "engine/Settings.h"
 #include "engine/ShowMessage.h"
 #include "lobby/Browser.h"
+#include "lobby/Install.h"
 #include "lobby/Welcome.h"
 #include "lobby/base/Players.h"
+#include "net/Commands.h"
 #include "net/ConnectDlg.h"
 #include "net/Connection.h"
 #include "net/FirstConnection.h"
@@ -56,6 +62,21 @@ void InstallProgramOperations() {
 
   lobby::InstallFirstConnectionScreens();
   lobby::InstallBrowser();
+  // The result dialog's score report, rematch request and match-log line.
+  board::Results.SendEndGame = net::SendEndGame;
+  board::Results.SendRaw = [](const std::string& text) { net::SendRaw(text); };
+  board::Results.OpponentSessionId = [] { return net::OpponentSessionId; };
+  board::Results.MatchLogContext = [] {
+    engine::MatchLogContext context;
+    context.LoginName = net::LoginName;
+    context.SubstituteName = engine::SubstituteName;
+    context.FindPlayer = [](std::string_view name) -> std::optional<engine::MatchLogPlayer> {
+      const auto player = lobby::FindPlayer(name);
+      if (!player) return std::nullopt;
+      return engine::MatchLogPlayer{player->Elo, player->Experience};
+    };
+    return context;
+  };
   board::Parts.RunFirstConnection = [] { net::RunFirstConnection(true); };
   board::Parts.ProcessServerQueue = [] { net::ProcessServerQueue(); };
   board::Parts.LoadBearOffTable = [] {
@@ -69,6 +90,7 @@ void InstallProgramOperations() {
     net::BindServerSocket(*new net::TSockets(board));
     net::BindPhotoSocket(*new net::TSockets(board));
     net::ConnectDlg = new net::TConnectDlg(board);
+    lobby::CreateLobby(board, QApplication::arguments());
   };
   board::Parts.MessagesLoaded = [] { lobby::LoadPendingListText(); };
   board::Parts.FreeMessageRings = [] { net::FreeMessageRings(); };

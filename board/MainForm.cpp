@@ -17,10 +17,12 @@
 
 #include "board/Artwork.h"
 #include "board/BoardPlay.h"
+#include "board/BoardCommands.h"
 #include "board/BoardView.h"
 #include "board/Commands.h"
 #include "board/GamePhase.h"
 #include "board/CubeDialogs.h"
+#include "board/GameDialogs.h"
 #include "board/LumoAbout.h"
 #include "board/MesDlg2.h"
 #include "board/PaintBox.h"
@@ -57,6 +59,7 @@ namespace board {
 
 QString ApplicationTitle = "DICEBROOK32";
 bool DialogFontRegistered = false;
+QString DialogFontFamily;
 TMainForm* MainForm = nullptr;
 
 namespace {
@@ -122,6 +125,7 @@ TMainForm::TMainForm(QStringList arguments, DataFolderQuestion askDataFolder)
   if (QScreen* screen = QGuiApplication::primaryScreen())
     connect(screen, &QScreen::geometryChanged, this, [this] { platform::PostPrivateMessage(this, platform::WM_RELAYOUT); });
   InstallOperations();
+  ConnectDialogCommands(*this);
   FormCreate();
 }
 
@@ -210,6 +214,7 @@ void TMainForm::FormCreate() {
   fontId1_ = QFontDatabase::addApplicationFont(QString::fromStdString(font1.string()));
   fontId2_ = QFontDatabase::addApplicationFont(QString::fromStdString(font2.string()));
   DialogFontRegistered = fontId2_ >= 0;
+  DialogFontFamily = DialogFontRegistered ? QFontDatabase::applicationFontFamilies(fontId2_).value(0) : QString();
 
   setWindowTitle("DiceBrook32 " + Version() + " ");
   for (QToolButton* b : findChildren<QToolButton*>()) b->setGeometry(b->x(), 3, 24, 24);
@@ -333,6 +338,7 @@ void TMainForm::CreateDialogsStage() {
   engine::NewGame();
   MesDLg2 = new TMesDLg2(this);
   InstallCubeDialogs(this, [this](QWidget* dialog) { PlaceDialog(dialog); });
+  InstallGameDialogs(this, [this](QWidget* dialog) { PlaceDialog(dialog); });
   QGuiApplication::restoreOverrideCursor();
   PurgeMouseClicks();
   Parts.CreateDialogs(this);

@@ -42,6 +42,8 @@ struct StartupAbort {
 extern QString ApplicationTitle;
 // The second private font registered: the dialog font is available.
 extern bool DialogFontRegistered;
+// Its face name, as the font file gives it (empty when not registered).
+extern QString DialogFontFamily;
 
 class TMainForm : public QMainWindow {
   Q_OBJECT

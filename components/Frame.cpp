@@ -58,8 +58,8 @@ QImage DeviceBitmap(const QImage& image) {
 class PiecePainter {
  public:
   PiecePainter(QImage& target, QPoint origin, QRegion region, const QImage& skin, bool blend, QRgb key, QRgb panel)
-      : target_(target), origin_(origin), left_(std::move(region)), skin_(skin), blend_(blend),
-        key_(key & 0xFFFFFFu), panel_(panel) {}
+      : target_(target), origin_(origin), bounds_(target.rect().translated(-origin)), left_(std::move(region)),
+        skin_(skin), blend_(blend), key_(key & 0xFFFFFFu), panel_(panel) {}
 
   const QRegion& Left() const { return left_; }
   void Exclude(const QRect& r) { left_ -= r; }
@@ -68,40 +68,66 @@ class PiecePainter {
   // (sx(x), sy(y)).
   template <typename MapX, typename MapY>
   void Map(const QRect& dst, MapX sx, MapY sy) {
-    const QRect bounds = target_.rect().translated(-origin_);
-    for (const QRect& r : left_ & (dst & bounds)) {
+    std::vector<int> columns;
+    ForEachPart(dst, [&](const QRect& r) {
+      columns.resize(static_cast<std::size_t>(r.width()));
+      for (int x = r.left(); x <= r.right(); ++x) columns[static_cast<std::size_t>(x - r.left())] = sx(x);
       for (int y = r.top(); y <= r.bottom(); ++y) {
         const int v = sy(y);
         if (v < 0 || v >= skin_.height()) continue;
         const QRgb* from = reinterpret_cast<const QRgb*>(skin_.constScanLine(v));
-        QRgb* to = reinterpret_cast<QRgb*>(target_.scanLine(y + origin_.y()));
-        for (int x = r.left(); x <= r.right(); ++x) {
-          const int u = sx(x);
-          if (u < 0 || u >= skin_.width()) continue;
-          const QRgb p = from[u];
-          if (blend_ && (p & 0xFFFFFFu) == key_) continue;
-          to[x + origin_.x()] = p | 0xFF000000u;
+        QRgb* to = Row(y) + r.left() + origin_.x();
+        for (int k = 0; k < r.width(); ++k) {
+          const int u = columns[static_cast<std::size_t>(k)];
+          if (u >= 0 && u < skin_.width()) Put(to[k], from[u]);
         }
       }
-    }
+    });
   }
 
+  // The skin's rectangle at `src`, unscaled, onto `dst`.
   void Copy(const QRect& dst, QPoint src) {
-    Map(dst, [&](int x) { return src.x() + x - dst.left(); }, [&](int y) { return src.y() + y - dst.top(); });
+    const QPoint shift = src - dst.topLeft();
+    ForEachPart(dst & skin_.rect().translated(-shift), [&](const QRect& r) {
+      for (int y = r.top(); y <= r.bottom(); ++y) {
+        const QRgb* from = reinterpret_cast<const QRgb*>(skin_.constScanLine(y + shift.y())) + r.left() + shift.x();
+        QRgb* to = Row(y) + r.left() + origin_.x();
+        if (!blend_)
+          std::copy(from, from + r.width(), to);
+        else
+          for (int k = 0; k < r.width(); ++k) Put(to[k], from[k]);
+      }
+    });
   }
 
   void Fill(const QRect& dst) {
-    const QRect bounds = target_.rect().translated(-origin_);
-    for (const QRect& r : left_ & (dst & bounds))
-      for (int y = r.top(); y <= r.bottom(); ++y) {
-        QRgb* to = reinterpret_cast<QRgb*>(target_.scanLine(y + origin_.y()));
-        std::fill(to + r.left() + origin_.x(), to + r.right() + 1 + origin_.x(), panel_);
-      }
+    ForEachPart(dst, [&](const QRect& r) {
+      for (int y = r.top(); y <= r.bottom(); ++y)
+        std::fill(Row(y) + r.left() + origin_.x(), Row(y) + r.right() + 1 + origin_.x(), panel_);
+    });
   }
 
  private:
+  // What is left to paint of dst, inside the target, rectangle by rectangle.
+  template <typename F>
+  void ForEachPart(const QRect& dst, F f) {
+    const QRect clipped = dst & bounds_;
+    if (clipped.isEmpty()) return;
+    if (left_.rectCount() == 1) {
+      const QRect r = clipped & left_.boundingRect();
+      if (!r.isEmpty()) f(r);
+      return;
+    }
+    for (const QRect& r : left_ & clipped) f(r);
+  }
+  QRgb* Row(int y) { return reinterpret_cast<QRgb*>(target_.scanLine(y + origin_.y())); }
+  void Put(QRgb& to, QRgb p) const {
+    if (!blend_ || (p & 0xFFFFFFu) != key_) to = p | 0xFF000000u;
+  }
+
   QImage& target_;
   QPoint origin_;
+  QRect bounds_;
   QRegion left_;
   const QImage& skin_;
   bool blend_;
@@ -434,12 +460,14 @@ void Frame3D(QPainter& p, QRect& r, const QColor& first, const QColor& second, i
 void TCustomFrame::paintEvent(QPaintEvent* event) {
   const QRect clip = event->rect() & rect();
   if (clip.isEmpty()) return;
-  QImage face(size(), QImage::Format_RGB32);
+  // The face of the clipping rectangle only, drawn off screen and copied.
+  QImage face(clip.size(), QImage::Format_RGB32);
   face.fill(Color());
   const QRect client = ClientRect();
-  PaintSkin(face, client.topLeft(), QRegion(clip.translated(-client.topLeft())), alternate_);
+  PaintSkin(face, client.topLeft() - clip.topLeft(), QRegion(clip.translated(-client.topLeft())), alternate_);
 
   QPainter p(&face);
+  p.translate(-clip.topLeft());
   const QColor shadow = platform::ToQColor(platform::clBtnShadow);
   const QColor highlight = platform::ToQColor(platform::clBtnHighlight);
   if (borderStyle_ == bsSingle) {
@@ -503,7 +531,7 @@ void TCustomFrame::paintEvent(QPaintEvent* event) {
   p.end();
 
   QPainter screen(this);
-  screen.drawImage(clip.topLeft(), face, clip);
+  screen.drawImage(clip.topLeft(), face);
   screen.end();
   if (OnPaint) OnPaint(this);
 }
@@ -603,8 +631,14 @@ void TCustomFrame::mouseMoveEvent(QMouseEvent* event) {
   ShowOutline(true);
 }
 
+void TCustomFrame::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (OnDblClick && event->button() == Qt::LeftButton) OnDblClick(this);
+  QWidget::mouseDoubleClickEvent(event);
+}
+
 void TCustomFrame::mouseReleaseEvent(QMouseEvent* event) {
   if (dragMode_ == 0) {
+    if (OnClick && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) OnClick(this);
     QWidget::mouseReleaseEvent(event);
     return;
   }

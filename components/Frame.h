@@ -235,6 +235,8 @@ class TCustomFrame : public QWidget {
   int DragMode() const { return dragMode_; }
   QRect TrackingRect() const { return tracking_; }
 
+  std::function<void(TCustomFrame*)> OnClick;
+  std::function<void(TCustomFrame*)> OnDblClick;
   std::function<void(TCustomFrame*)> OnPaint;
   std::function<void(TCustomFrame*, const QRect& screenRect)> OnResizing;
   std::function<void(TCustomFrame*, const QRect& screenRect)> OnSizingControl;
@@ -256,6 +258,7 @@ class TCustomFrame : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
   void SkinChanged();  // users realigned and repainted

@@ -136,12 +136,18 @@ TEST_F(Commands, TheMenusHoldEveryCommandWithItsShortcut) {
     ASSERT_NE(a, nullptr) << c.name;
     EXPECT_EQ(a->shortcut(), QKeySequence(c.shortcut)) << c.name;
   }
+  // The options button and the side button 8 open the options.
   int options = -1;
+  const auto saved = board::BoardCommands.ShowOptions;
   board::BoardCommands.ShowOptions = [&](QWidget*, int page) { options = page; };
-  form->findChild<QAction*>("Son1")->setEnabled(true);
-  form->findChild<QAction*>("Son1")->trigger();
-  EXPECT_EQ(options, 1);
-  board::BoardCommands.ShowOptions = [](QWidget*, int) {};
+  form->findChild<QToolButton*>("SpeedButton26")->setEnabled(true);
+  form->findChild<QToolButton*>("SpeedButton26")->click();
+  EXPECT_EQ(options, 0);
+  options = -1;
+  QTest::mousePress(form->ui->Gbtn8, Qt::LeftButton, {}, QPoint(5, 5));
+  QTest::mouseRelease(form->ui->Gbtn8, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(options, 0);
+  board::BoardCommands.ShowOptions = saved;
   for (const char* hidden : {"SpeedButton38", "SpeedButton34", "SpeedButton37", "SpeedButton41", "SpeedButton42"})
     EXPECT_FALSE(form->findChild<QToolButton*>(hidden)->isVisibleTo(form.get())) << hidden;
 }

@@ -16,6 +16,7 @@
 #include "engine/GameRecord.h"
 #include "engine/Messages.h"
 #include "engine/Operations.h"
+#include "engine/PlayerFiles.h"
 #include "engine/PointBoard.h"
 #include "engine/Settings.h"
 
@@ -141,7 +142,7 @@ class PlayByClicks : public BoardWindow {
     while (Game.GamePhase != engine::kPhaseEnded && clock.elapsed() < 120000) {
       Pump(5);
       if (std::getenv("PLAY_TRACE"))
-        std::fprintf(stderr, "phase %d side %d back %d parts %d busy %d thinking %d dice %d %d\n", Game.GamePhase, Game.SideToMove, Game.SteppedBack, Game.PartMoves,
+        std::fprintf(stderr, "modals %d phase %d side %d back %d parts %d busy %d thinking %d dice %d %d\n", modalsAnswered, Game.GamePhase, Game.SideToMove, Game.SteppedBack, Game.PartMoves,
                      engine::GameStepBusy, engine::ThinkingBusy, Game.Dice[0], Game.Dice[1]);
       if (engine::GameStepBusy || engine::ThinkingBusy) continue;
       const bool user = !engine::IsComputerSide(Game.SideToMove);
@@ -167,6 +168,12 @@ class PlayByClicks : public BoardWindow {
     const engine::Side winner = Game.SideToMove;
     EXPECT_EQ(Game.OffCount[engine::SideIndex(winner)], 15);
     EXPECT_GE(Game.GameValue, 1);
+    // The result was shown and the pair's statistics count the game.
+    EXPECT_GE(modalsAnswered, 1);
+    const auto scores = engine::ReadScoresRecordAt(engine::ScoresIndex);
+    ASSERT_TRUE(scores.has_value());
+    EXPECT_EQ(scores->GamesWon[0] + scores->GamesWon[1], 1);
+    EXPECT_EQ(scores->Points[engine::SideIndex(winner)], Game.GameValue * Game.CubeValue);
   }
 };
 

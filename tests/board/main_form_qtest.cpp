@@ -1,8 +1,11 @@
 // The board window's start-up in its stages, its failures, the skin choice,
 // the layouts and closing; with screenshots of the board on every skin.
 #include <QAction>
+#include <QCheckBox>
+#include <QTabBar>
 #include <QApplication>
 #include <QDialog>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
@@ -355,6 +358,23 @@ TEST_F(StartUp, TheLobbyMessageIsDroppedWhileAModalDialogIsOpen) {
   EXPECT_EQ(Run(), 0);
 }
 
+// Start-up registers the two generated fonts: the LED strip's dot font and
+// the dialog font, whose face name the dialogs take.
+TEST_F(StartUp, RegistersTheStripAndDialogFonts) {
+  lobbyResult = 1;
+  bool dotFont = false, dotBold = false;
+  QTimer::singleShot(300, [&] {
+    dotFont = QFontDatabase::families().contains(QStringLiteral("fx8000g"));
+    dotBold = QFontDatabase::isFixedPitch(QStringLiteral("fx8000g"), QStringLiteral("Bold"));
+    QCoreApplication::exit(0);
+  });
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(dotFont);
+  EXPECT_TRUE(dotBold);
+  EXPECT_TRUE(board::DialogFontRegistered);
+  EXPECT_EQ(board::DialogFontFamily, QStringLiteral("DejaVu Sans"));
+}
+
 // The banner frame wears the skin's frame sprite and the chat-edit frame
 // takes it as its model, also after a skin switch.
 TEST_F(StartUp, BoardFramesWearTheSkinsFrameSprite) {
@@ -393,6 +413,38 @@ TEST_F(StartUp, BoardFramesWearTheSkinsFrameSprite) {
     EXPECT_EQ(seen->chat.pixel(10 + 19 + 3, 2), seen->sprite.pixel(10 + 3, 2));
   }
   EXPECT_NE(first.sprite, second.sprite);
+}
+
+// The board window's "&Son..." opens the options on the sound page; OK
+// with sounds off sets the board's sound button down, and the settings
+// file written at the end holds it.
+TEST_F(StartUp, TheSoundMenuOpensTheOptionsAndTheBoardFollows) {
+  lobbyResult = 1;
+  bool downBefore = true, downAfter = false;
+  QTimer::singleShot(300, [&] {
+    QAbstractButton* sound = board::MainForm->ui->SpeedButton25;
+    downBefore = sound->isChecked();
+    QTimer::singleShot(0, [] {
+      QWidget* d = QApplication::activeModalWidget();
+      ASSERT_NE(d, nullptr);
+      EXPECT_EQ(d->findChild<QTabBar*>("TabSet1")->currentIndex(), 1);
+      QTest::mouseClick(d->findChild<QCheckBox*>("CheckBox6"), Qt::LeftButton, {}, QPoint(6, 8));
+      QTest::keyClick(d, Qt::Key_Return);
+    });
+    // Offline the menu's match commands are off; opened as with an opponent set.
+    board::MainForm->findChild<QAction*>("Son1")->setEnabled(true);
+    board::MainForm->findChild<QAction*>("Son1")->trigger();
+    downAfter = sound->isChecked();
+    board::MainForm->close();
+  });
+  EXPECT_EQ(Run(), 0);
+  EXPECT_FALSE(downBefore);
+  EXPECT_TRUE(downAfter);
+  const std::string ini = boardtest::ReadFile(data / "QUILLM.INI");
+  const std::size_t sound = ini.find("[Sound]");
+  ASSERT_NE(sound, std::string::npos);
+  ASSERT_NE(ini.find("Actif=", sound), std::string::npos) << ini;
+  EXPECT_EQ(ini.find("Actif=0", sound), ini.find("Actif=", sound)) << ini;
 }
 
 // The board window after start-up, on every generated skin: the whole

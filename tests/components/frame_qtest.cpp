@@ -13,6 +13,7 @@
 #include "components/Frame.h"
 #include "components/support/FixtureDlg.h"
 #include "components/support/Pixels.h"
+#include "ui_ControlsFixture.h"
 
 namespace {
 
@@ -120,7 +121,11 @@ TEST(FramePainter, MatchesTheSlowPainter) {
     TFrame frame;
     Apply(frame, c.look);
     frame.resize(c.size);
-    ExpectSameImage(Grab(frame), SlowFace(c.look, c.size), c.name);
+    const QImage whole = SlowFace(c.look, c.size);
+    ExpectSameImage(Grab(frame), whole, c.name);
+    // A part repainted alone gives the same pixels.
+    const QRect part = QRect(7, 5, 31, 17) & frame.rect();
+    ExpectSameImage(frame.grab(part).toImage(), whole.copy(part), std::string(c.name) + ", a part");
   }
 }
 
@@ -160,7 +165,10 @@ TEST(FramePainter, TransparentChildShowsItsParentThroughTheKeyColour) {
     Apply(*n.child, n.childLook);
     n.child->setTransparent(true);
     n.child->setTransparentColor(QColor(kKey));
-    ExpectSameImage(n.ChildShot(), SlowFace(n.childLook, {70, 50}, n.Parent()), c.name);
+    const QImage whole = SlowFace(n.childLook, {70, 50}, n.Parent());
+    ExpectSameImage(n.ChildShot(), whole, c.name);
+    const QRect part(9, 4, 40, 33);
+    ExpectSameImage(n.child->grab(part).toImage(), whole.copy(part), std::string(c.name) + ", a part");
   }
 }
 
@@ -473,8 +481,13 @@ TEST(FrameMouse, DragsResizeOrMoveAsAllowed) {
     QTest::mouseRelease(frame, Qt::LeftButton, {}, from + by);
   };
 
-  drag({118, 40}, {30, 0});  // not allowed: nothing
+  int clicks = 0;
+  frame->OnClick = [&](TCustomFrame*) { ++clicks; };
+  drag({118, 40}, {30, 0});  // not allowed: nothing, not even a click outside
   EXPECT_EQ(frame->geometry(), QRect(50, 40, 120, 80));
+  EXPECT_EQ(clicks, 0);
+  QTest::mouseClick(frame, Qt::LeftButton, {}, {118, 40});
+  EXPECT_EQ(clicks, 1);
 
   frame->setAllowResize(TCustomFrame::szRight | TCustomFrame::szBottom);
   auto cursorAt = [&](QPoint p) {
@@ -492,6 +505,7 @@ TEST(FrameMouse, DragsResizeOrMoveAsAllowed) {
   ASSERT_FALSE(sizing.empty());
   EXPECT_EQ(sizing.back().size(), QSize(150, 60));
   EXPECT_EQ(frame->DragMode(), 0);
+  EXPECT_EQ(clicks, 1);  // a drag is no click
 
   // The owner may take the rectangle instead.
   QRect asked;
@@ -505,6 +519,30 @@ TEST(FrameMouse, DragsResizeOrMoveAsAllowed) {
   EXPECT_EQ(cursorAt({60, 30}), Qt::DragMoveCursor);
   drag({60, 30}, {-20, 15});
   EXPECT_EQ(frame->geometry(), QRect(30, 55, 150, 60));
+}
+
+// Both controls as a stored layout sets them.
+TEST(FrameLayout, PropertiesFromTheDesignedForm) {
+  QWidget form;
+  Ui::TControlsFixture ui;
+  ui.setupUi(&form);
+  form.show();
+  TFrame& f = *ui.Frame3;
+  EXPECT_EQ(f.FrameMargins(), components::TMargins(8, 8, 8, 8));
+  EXPECT_EQ(f.ClientMargins(), components::TMargins(4, 5, 6, 7));
+  EXPECT_TRUE(f.Stretched());
+  EXPECT_TRUE(f.Outline());
+  EXPECT_EQ(f.Caption(), "Joueurs");
+  EXPECT_EQ(f.Alignment(), TCustomFrame::taLeftJustify);
+  EXPECT_EQ(f.VAlignment(), TCustomFrame::vaTop);
+  EXPECT_EQ(f.BevelInner(), TCustomFrame::bvLowered);
+  EXPECT_EQ(f.AllowResize(), TCustomFrame::szRight | TCustomFrame::szBottom);
+  EXPECT_EQ(f.Color(), QColor(10, 20, 30));
+  EXPECT_EQ(ui.LListBox1->geometry(), QRect(4, 5, 190, 148));  // inside the client margins
+  EXPECT_EQ(ui.Pub1->StaticText(), "12 joueurs");
+  EXPECT_EQ(ui.Pub1->TextColor(), QColor(255, 0, 0));
+  EXPECT_EQ(ui.Pub1->PointColor(), QColor(128, 0, 0));
+  EXPECT_TRUE(ui.Pub1->Scrolling());
 }
 
 // Every mode side by side, for the eye.

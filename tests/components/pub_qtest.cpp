@@ -154,6 +154,16 @@ TEST_F(Strip, SpanishTemporaryTextHoldsThenTheStaticTextReturns) {
   ExpectSameImage(Shot(), Want({{"Matchs : 4", 0}}), "back");
 }
 
+// The strip's own timer drives the steps, the hold and the return.
+TEST_F(Strip, ItsTimerRunsTheScrollAndTheHold) {
+  pub.setStaticText("Salut");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return pub.ShownText() == "Salut"; }, 10000));
+  pub.ShowText(QString::fromUtf8("¡Hola!"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return pub.ShownText() == QString::fromUtf8("¡Hola!"); }, 10000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return pub.ShownText() == "Salut" && pub.TimerInterval() == 0; }, 10000));
+  ExpectSameImage(Shot(), Want({{"Salut", 0}}), "back at rest");
+}
+
 TEST_F(Strip, StaticTextSetDuringATemporaryScrollWaits) {
   pub.setStaticText("A");
   Run(11);

@@ -72,12 +72,15 @@ void ProgramRun::Settings(const std::string& login, int language, const std::str
 int ProgramRun::Run(std::function<void()> atLobby, QStringList args) {
   board::InitGlobalUnit();
   app::InstallProgramOperations();
-  // Only the platform's box and the lobby, which does not exist yet, are
-  // replaced.
+  // Only the platform's box and the lobby's modal run are replaced; the
+  // lobby window itself is made as the program makes it.
   board::Parts.ShowFatal = [this](const QString& text) { fatal = text.toStdString(); };
-  board::Parts.RunLobby = [atLobby](QWidget*) {
-    if (atLobby) atLobby();
-    return 2;
+  board::Parts.CreateDialogs = [create = board::Parts.CreateDialogs, atLobby](QWidget* board) {
+    create(board);
+    board::Parts.RunLobby = [atLobby](QWidget*) {
+      if (atLobby) atLobby();
+      return 2;
+    };
   };
   try {
     board::TMainForm form(args, [](const fs::path&) -> std::optional<fs::path> { return std::nullopt; });

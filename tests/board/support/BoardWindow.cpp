@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
+#include <QDialog>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTest>
@@ -49,6 +50,7 @@ void BoardWindow::SetUp() {
 }
 
 void BoardWindow::TearDown() {
+  delete answerTimer;
   form.reset();
   Pump(0);
 }
@@ -61,6 +63,19 @@ bool BoardWindow::Start() {
   }
   WriteFile(data / "QUILLM.INI", ini);
   board::InitGlobalUnit();
+  auto* answer = new QTimer(qApp);
+  answer->setInterval(30);
+  QObject::connect(answer, &QTimer::timeout, [this] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* dialog = qobject_cast<QDialog*>(w);
+      if (!dialog || !dialog->isVisible() || !dialog->isModal()) continue;
+      ++modalsAnswered;
+      QTest::keyClick(dialog, Qt::Key_Escape);
+      return;
+    }
+  });
+  answer->start();
+  answerTimer = answer;
   form = std::make_unique<board::TMainForm>(QStringList{"dicebrook"},
                                             [](const fs::path&) -> std::optional<fs::path> { return std::nullopt; });
   return PumpUntil([this] { return form->StagesRun.size() == 4 && form->isVisible(); });

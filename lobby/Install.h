@@ -1,0 +1,33 @@
+// The lobby's place in the program: the board window's start-up makes the
+// lobby window once and every operation table that names lobby windows is
+// filled here (network client, login, socket events, first connection,
+// engine, board start-up). Tests start the same installation.
+#pragma once
+
+#include <QStringList>
+
+class QWidget;
+
+namespace lobby {
+
+class TServDlg;
+
+// Makes the lobby window under the board window and joins it to the
+// network client and the board's life cycle.
+TServDlg* CreateLobby(QWidget* board, const QStringList& arguments);
+// Fills the tables with the lobby window's operations.
+void InstallLobby(TServDlg* lobby);
+
+// Ends the lobby's modal run with a result (1 a match starts, 2 the
+// connection is lost, 4 the user left).
+void CloseLobby(int result);
+
+// TMainForm.Serveur1Click, the part that concerns the lobby: prepares the
+// lobby, shows it modally and, for a match (1), sets up names and sides and
+// starts the server match. Answers the lobby's result.
+int RunLobbyCycle(QWidget* board);
+
+// TMainForm.Timer4Timer: the next news text on the lower strip.
+void NewsTickerStep();
+
+}  // namespace lobby

@@ -1,0 +1,239 @@
+// Invitations through the lobby as the program installs it: composing and
+// sending, the waiting page and its outcomes, a received proposal accepted
+// or refused, crossing invitations, the computer opponent, excluded players.
+#include <QDir>
+#include <QImage>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+
+#include "engine/Folders.h"
+#include "engine/Operations.h"
+#include "engine/Settings.h"
+#include "lobby/Dlginv.h"
+#include "lobby/Dlgserv.h"
+#include "lobby/Install.h"
+#include "lobby/support/LobbyFixture.h"
+#include "lobby/support/LobbyWindows.h"
+#include "lobby/support/Screenshots.h"
+#include "net/Connection.h"
+#include "net/Outgoing.h"
+#include "net/Windows.h"
+#include "ui_Dlginv.h"
+#include "ui_Dlgserv.h"
+
+using namespace lobby;
+
+namespace {
+
+// Runs the steps one after the other, each once the dialog is open (a new
+// dialog for each step that asks for it), from the event loop of the modal
+// runs.
+class Script {
+ public:
+  using Step = std::function<void(TInvDlg&)>;
+  void Then(Step step) { steps_.push_back({std::move(step), false}); }
+  // A step for the next dialog, once the one before has closed.
+  void ThenNext(Step step) { steps_.push_back({std::move(step), true}); }
+  void Start() { QTimer::singleShot(10, [this] { Next(); }); }
+  bool Done() const { return next_ == steps_.size(); }
+
+ private:
+  void Next() {
+    if (Done()) return;
+    if (!InvDlg || !InvDlg->isVisible() || (steps_[next_].second && InvDlg == last_)) {
+      QTimer::singleShot(10, [this] { Next(); });
+      return;
+    }
+    last_ = InvDlg;
+    steps_[next_++].first(*last_);
+    QTimer::singleShot(10, [this] { Next(); });
+  }
+  std::vector<std::pair<Step, bool>> steps_;
+  std::size_t next_ = 0;
+  TInvDlg* last_ = nullptr;
+};
+
+class InvitationsTest : public testing_support::LobbyTest {
+ protected:
+  void SetUp() override {
+    LobbyTest::SetUp();
+    messages[83] = "points";
+    messages[84] = "Aucune invitation";
+    messages[187] = "%d invitation(s)";
+    engine::Settings::Display::SortMember = false;
+    net::Connected = 1;
+    testing_support::RecordLobbyTraffic(sent, shown);
+    lobby = CreateLobby(nullptr, {"dicebrook"});
+    lobby->ui->Edit1->setText("Me");
+    testing_support::AddLobbyPlayer("Me", kStateFree, 1500, 10);
+    testing_support::AddLobbyPlayer("Ann", kStateFree, 1600, 20);
+    testing_support::AddLobbyPlayer("Eve", kStateFree, 1400, 3);
+    testing_support::AddLobbyPlayer("Quillmarble", kStateFree, 1800, 999);
+    net::Windows.RefreshLobbyLists();
+    lobby->show();
+  }
+  void TearDown() override {
+    delete lobby;
+    net::Connected = 0;
+    net::Windows = net::ClientWindows{};
+    LobbyTest::TearDown();
+  }
+  void Select(const char* name) {
+    lobby->ui->LListBox1->setCurrentRow(lobby->IndexInLListBox(name));
+    lobby->UpdateControls();
+  }
+  void Grab(TInvDlg& d, const char* file, QSize size) {
+    const QImage shot = d.grab().toImage();
+    shot.save(testing_support::ScreenshotPath(file));
+    EXPECT_EQ(shot.size(), size) << file;
+    // The page's background, away from every control.
+    EXPECT_EQ(shot.pixelColor(size.width() - 3, size.height() - 3), d.palette().color(QPalette::Window)) << file;
+  }
+
+  TServDlg* lobby = nullptr;
+  std::vector<std::string> sent, shown;
+};
+
+}  // namespace
+
+TEST_F(InvitationsTest, AnInvitationIsSentWaitedForAndRefused) {
+  Select("Ann");
+  Script script;
+  script.Then([&](TInvDlg& d) {
+    EXPECT_EQ(d.Page(), kPageCompose);
+    EXPECT_EQ(d.ui->Label15->text(), "Ann");
+    EXPECT_TRUE(d.ui->RadioButton2->isChecked());  // the match may count
+    EXPECT_FALSE(d.ui->Panel8->isVisible());
+    Grab(d, "invitation_compose_fr.png", QSize(376, 372));
+    d.ui->SpinEdit1->setValue(5);
+    QTest::keyClicks(d.ui->Memo1, "salut");
+    QTest::mouseClick(d.ui->Button4, Qt::LeftButton);
+    EXPECT_EQ(d.Page(), kPageWaiting);
+    EXPECT_EQ(d.ui->Label13->text(), "5 points");
+    EXPECT_EQ(d.ui->Label14->text(), "Aucune invitation");
+    Grab(d, "invitation_waiting_fr.png", QSize(344, 180));
+    // Someone else invites meanwhile: the counters say so.
+    ReceivedInvitations.Lines.push_back("Eve : 3$");
+    lobby->UpdateLobbyCounters();
+    EXPECT_EQ(d.ui->Label14->text(), "1 invitation(s)");
+    ReceivedInvitations.Clear();
+    // The server's refusal (its handler turns the page).
+    Hooks.TurnInvitationDialog(kPageRefused);
+    Grab(d, "invitation_refused_fr.png", QSize(336, 162));
+    QTest::mouseClick(d.ui->Button8, Qt::LeftButton);
+  });
+  script.Start();
+  QTest::mouseClick(lobby->ui->Button24, Qt::LeftButton);
+  EXPECT_TRUE(script.Done());
+  EXPECT_EQ(sent, (std::vector<std::string>{"@Inv:Ann:5$salut"}));
+  EXPECT_EQ(SentInvitations.Lines, (std::vector<std::string>{"Ann:5"}));
+  EXPECT_EQ(InvDlg, nullptr);
+  EXPECT_EQ(LastMatchLength, 5);
+}
+
+TEST_F(InvitationsTest, CancellingWhileWaitingTellsTheServer) {
+  Select("Ann");
+  Script script;
+  script.Then([](TInvDlg& d) { QTest::mouseClick(d.ui->Button4, Qt::LeftButton); });
+  script.Then([](TInvDlg& d) { QTest::mouseClick(d.ui->Button6, Qt::LeftButton); });
+  script.Start();
+  lobby->Button24Click();
+  EXPECT_TRUE(script.Done());
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[1], "@CancelInv:Ann");
+}
+
+TEST_F(InvitationsTest, TheComputerOpponentIsOfferedUnratedMatchesOnlyAndPlayedAtOnce) {
+  UnfinishedMatches = {"8: Quillmarble >1\xE0" "0[20005]"};
+  Select("Quillmarble");
+  Script script;
+  script.Then([](TInvDlg& d) {
+    EXPECT_FALSE(d.ui->RadioButton2->isEnabled());
+    EXPECT_TRUE(d.ui->Panel8->isVisible());
+    EXPECT_FALSE(d.ui->RadioButton6->isEnabled());  // one unfinished unrated match already
+    d.ui->RadioButton3->setChecked(true);
+    QTest::mouseClick(d.ui->Button4, Qt::LeftButton);
+    EXPECT_EQ(d.Page(), kPageWaiting);
+    d.SetModalResult(platform::mrCancel);
+  });
+  script.Start();
+  lobby->Button24Click();
+  EXPECT_TRUE(script.Done());
+  EXPECT_EQ(sent.front(), "@Play:Quillmarble:9999$");
+}
+
+TEST_F(InvitationsTest, AReceivedProposalIsShownByThePollAndAccepted) {
+  ReceivedInvitations.Lines = {"Ann : 20005$bonjour"};
+  Script script;
+  script.Then([&](TInvDlg& d) {
+    EXPECT_EQ(d.Page(), kPageReceived);
+    EXPECT_EQ(d.ui->Label4->text(), "Ann");
+    EXPECT_EQ(d.ui->Label10->text(), "5 points m337");
+    EXPECT_EQ(d.ui->Label11->text(), "m296");
+    EXPECT_EQ(d.ui->Memo2->toPlainText(), "bonjour");
+    Grab(d, "invitation_received_fr.png", QSize(424, 330));
+    QTest::keyClicks(d.ui->Memo3, "ok");
+    QTest::mouseClick(d.ui->Button3, Qt::LeftButton);
+  });
+  script.Start();
+  QTest::qWait(1300);  // the lobby's one-second poll
+  EXPECT_TRUE(script.Done());
+  EXPECT_EQ(sent, (std::vector<std::string>{"@Play:Ann:20005$ok"}));
+  EXPECT_TRUE(ReceivedInvitations.Lines.empty());
+}
+
+TEST_F(InvitationsTest, AResumeProposalIsAnsweredWithEverythingAfterTheMark) {
+  ReceivedInvitations.Lines = {"Ann : 12:Ann >2\xE0" "1:#12$on reprend ?"};
+  Script script;
+  script.Then([](TInvDlg& d) { QTest::mouseClick(d.ui->Button5, Qt::LeftButton); });
+  script.Start();
+  PollInvitations(lobby);
+  EXPECT_TRUE(script.Done());
+  EXPECT_EQ(sent, (std::vector<std::string>{"@Refuse:Ann:#12$"}));
+}
+
+TEST_F(InvitationsTest, AnExcludedInviterIsRefusedAfterOneQuestion) {
+  Prefs.ExcludedPlayers = {"EVE"};
+  messages[318] = "exclu ?";
+  ReceivedInvitations.Lines = {"Eve : 3$"};
+  PollInvitations(lobby);
+  EXPECT_EQ(shown, (std::vector<std::string>{"exclu ?"}));
+  EXPECT_EQ(sent, (std::vector<std::string>{"@Refuse:Eve:3$"}));
+}
+
+TEST_F(InvitationsTest, AnInviterWhoLeavesLeavesTheCancelledPageAndNothingIsSent) {
+  ReceivedInvitations.Lines = {"Ann : 3$"};
+  Script script;
+  script.Then([&](TInvDlg& d) {
+    RemoveInvitations("Ann");
+    EXPECT_EQ(d.Page(), kPageCancelled);
+    Grab(d, "invitation_cancelled_fr.png", QSize(270, 84));
+    QTest::mouseClick(d.ui->Button7, Qt::LeftButton);
+  });
+  script.Start();
+  PollInvitations(lobby);
+  EXPECT_TRUE(script.Done());
+  EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(InvitationsTest, CrossingInvitationsCloseTheComposerAndShowTheOtherProposal) {
+  Select("Ann");
+  Script script;
+  script.Then([](TInvDlg& d) {
+    EXPECT_EQ(d.Page(), kPageCompose);
+    ReceivedInvitations.Lines = {"Ann : 7$toi aussi"};  // Ann's own invitation arrives
+  });
+  script.ThenNext([](TInvDlg& d) {
+    EXPECT_EQ(d.Page(), kPageReceived);
+    EXPECT_EQ(d.ui->Memo2->toPlainText(), "toi aussi");
+    QTest::mouseClick(d.ui->Button3, Qt::LeftButton);
+  });
+  script.Start();
+  lobby->Button24Click();
+  EXPECT_TRUE(script.Done());
+  EXPECT_EQ(sent, (std::vector<std::string>{"@Play:Ann:7$"}));
+}
