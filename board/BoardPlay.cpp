@@ -126,6 +126,12 @@ void BoardPlay::InstallOperations() {
       for (const QRect& r : PointNumberRects()) InvalidateBoardRect(r);
   };
   ops.ShowConfirmControls = [this](bool show) {
+    // Send and cancel sit side by side over the middle of the bar.
+    if (const BoardSkin* s = form_->Skin(); s && show) {
+      const QPoint centre = QPoint(s->Layout.F[5], s->Layout.F[8]) + form_->ui->MainPaintBox->pos();
+      form_->ui->Label16->move(centre.x() - form_->ui->Label16->width() - 4, centre.y() - 8);
+      form_->ui->Label17->move(centre.x() + 4, centre.y() - 8);
+    }
     form_->ui->Label16->setVisible(show);
     form_->ui->Label17->setVisible(show);
   };

@@ -1,6 +1,7 @@
 // The board window's commands: undo by button, right click and menu, the
 // double command's guard, the sound and sending side buttons.
 #include <QAction>
+#include <QCursor>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -150,6 +151,64 @@ TEST_F(Commands, TheMenusHoldEveryCommandWithItsShortcut) {
   board::BoardCommands.ShowOptions = saved;
   for (const char* hidden : {"SpeedButton38", "SpeedButton34", "SpeedButton37", "SpeedButton41", "SpeedButton42"})
     EXPECT_FALSE(form->findChild<QToolButton*>(hidden)->isVisibleTo(form.get())) << hidden;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Commands, TheKeysOfTheBoard) {
+  ASSERT_TRUE(Start());
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+    int key;
+    Qt::KeyboardModifiers mods;
+    std::function<bool()> happened;
+  } cases[] = {
+      {"Space sends", [] { engine::ConfirmKey = 0; }, Qt::Key_Space, Qt::NoModifier, [] { return engine::ConfirmKey == 1; }},
+      {"Esc cancels", [] { engine::ConfirmKey = 0; }, Qt::Key_Escape, Qt::NoModifier, [] { return engine::ConfirmKey == 2; }},
+      {"Ctrl+F while the computer thinks",
+       [this] {
+         engine::ForceMoveRequested = false;
+         board::EnableByTag(form.get(), true, board::kTagForceMove);
+       },
+       Qt::Key_F, Qt::ControlModifier, [] { return engine::ForceMoveRequested; }},
+      {"Ctrl+F otherwise does nothing",
+       [this] {
+         engine::ForceMoveRequested = false;
+         board::EnableByTag(form.get(), false, board::kTagForceMove);
+       },
+       Qt::Key_F, Qt::ControlModifier, [] { return !engine::ForceMoveRequested; }},
+      {"Ctrl+T in the corner offline",
+       [] {
+         engine::TestDieSeven = false;
+         QCursor::setPos(0, 0);
+       },
+       Qt::Key_T, Qt::ControlModifier, [] { return engine::TestDieSeven; }},
+      {"Ctrl+T never with a remote opponent",
+       [] {
+         engine::TestDieSeven = false;
+         QCursor::setPos(0, 0);
+         Game.RemoteSide = engine::kBlack;
+       },
+       Qt::Key_T, Qt::ControlModifier, [] { return !engine::TestDieSeven; }},
+      {"Ctrl+T away from the corner",
+       [] {
+         engine::TestDieSeven = false;
+         QCursor::setPos(40, 40);
+         Game.RemoteSide = engine::kNoSide;
+       },
+       Qt::Key_T, Qt::ControlModifier, [] { return !engine::TestDieSeven; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.arrange();
+    Key(c.key, c.mods);
+    EXPECT_TRUE(c.happened());
+  }
+  Game.RemoteSide = engine::kNoSide;
+  engine::TestDieSeven = false;
 }
 
 }  // namespace
