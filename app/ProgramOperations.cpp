@@ -9,17 +9,21 @@
 #include "board/Vainqeur.h"
 #include "board/Services.h"
 #include "board/StartUpParts.h"
+#include "board/Vainqeur.h"
 #include "computer/BearOff.h"
 #include "engine/Folders.h"
 #include "engine/GameMessages.h"
 #include "engine/GameState.h"
+#include "engine/MatchSetup.h"
 #include "engine/Operations.h"
 #include "engine/MatchSetup.h"
 #include "engine/PlayerFiles.h"
 #include "engine/Settings.h"
 #include "engine/ShowMessage.h"
+#include "lobby/Actions.h"
 #include "lobby/Browser.h"
 #include "lobby/Install.h"
+#include "lobby/PubDlg.h"
 #include "lobby/Welcome.h"
 #include "lobby/base/Players.h"
 #include "net/Commands.h"
@@ -31,6 +35,7 @@
 #include "net/ServerEvents.h"
 #include "net/ServerProtocol.h"
 #include "net/Sockets.h"
+#include "net/Windows.h"
 #include "platform/Secret.h"
 
 namespace app {
@@ -91,7 +96,10 @@ void InstallProgramOperations() {
     net::BindPhotoSocket(*new net::TSockets(board));
     net::ConnectDlg = new net::TConnectDlg(board);
     lobby::CreateLobby(board, QApplication::arguments());
+    lobby::InstallBanner(board);
   };
+  board::Parts.RunLobby = lobby::RunLobbyCycle;
+  board::Parts.TickerStep = lobby::NewsTickerStep;
   board::Parts.MessagesLoaded = [] { lobby::LoadPendingListText(); };
   board::Parts.FreeMessageRings = [] { net::FreeMessageRings(); };
   board::Parts.MatchInProgress = [] { return !engine::Game.OpponentName.empty() && Connected(); };
@@ -104,6 +112,8 @@ void InstallProgramOperations() {
     return static_cast<char>('0' + skin);
   };
 
+  net::Windows.SaveSettings = [] { engine::Ops.SaveSettings(); };
+
   engine::EngineOps& ops = engine::Ops;
   ops.ReloadDefaultProfile = [] { engine::ReloadDefaultProfile(); };
   ops.ProtectSecret = [](std::string_view clear) { return platform::ProtectSecret(clear); };
@@ -115,6 +125,32 @@ void InstallProgramOperations() {
   ops.IsConnected = Connected;
   // The quit question answered yes: the program leaves the server as it ends.
   ops.Disconnect = [] { net::Connected = 0; };
+
+  // The result dialog's score report, rematch request and match-log line.
+  board::Results.SendEndGame = net::SendEndGame;
+  board::Results.SendRaw = [](const std::string& text) { net::SendRaw(text); };
+  board::Results.OpponentSessionId = [] { return net::OpponentSessionId; };
+  board::Results.MatchLogContext = [] {
+    engine::MatchLogContext context;
+    context.LoginName = net::LoginName;
+    context.SubstituteName = engine::SubstituteName;
+    context.FindPlayer = [](std::string_view name) -> std::optional<engine::MatchLogPlayer> {
+      const auto player = lobby::FindPlayer(name);
+      if (!player) return std::nullopt;
+      return engine::MatchLogPlayer{player->Elo, player->Experience};
+    };
+    return context;
+  };
+  // The server's messages about the opponent reach the open result dialog.
+  net::Windows.ResultDialogOpen = [] { return board::DlgVainqeur != nullptr; };
+  net::Windows.NewMatchButtonEnabled = [] { return board::DlgVainqeur && board::DlgVainqeur->NewMatchEnabled(); };
+  net::Windows.DisableNewMatchButton = [] {
+    if (board::DlgVainqeur) board::DlgVainqeur->OpponentLeft();
+  };
+  net::Windows.CloseResultDialog = [](int result) {
+    if (board::DlgVainqeur) board::DlgVainqeur->SetModalResult(result);
+  };
+  lobby::Actions.ResultDialogOpen = [] { return board::DlgVainqeur != nullptr; };
 }
 
 }  // namespace app

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QPointer>
 
+#include "board/Commands.h"
 #include "board/Dlgopt.h"
 #include "board/MainForm.h"
 #include "engine/Operations.h"
@@ -16,16 +17,6 @@ namespace {
 // A button of the board window's tool pages, where the window has it.
 void SetDown(TMainForm& form, const char* name, bool down) {
   if (auto* button = form.findChild<QAbstractButton*>(QString::fromLatin1(name))) button->setChecked(down);
-}
-
-// Menu items and tool buttons are found by name, so that a command the
-// window does not carry yet is simply not joined.
-template <typename F>
-void OnCommand(TMainForm& form, const char* name, F handler) {
-  if (auto* item = form.findChild<QAction*>(QString::fromLatin1(name)))
-    QObject::connect(item, &QAction::triggered, &form, handler);
-  else if (auto* button = form.findChild<QAbstractButton*>(QString::fromLatin1(name)))
-    QObject::connect(button, &QAbstractButton::clicked, &form, handler);
 }
 
 }  // namespace
@@ -59,16 +50,14 @@ OptionsBoard BoardForOptions(TMainForm& form) {
 }
 
 void ConnectDialogCommands(TMainForm& form) {
+  // The menu items and tool buttons reach the dialogs through the board's
+  // command hooks.
   TMainForm* f = &form;
-  auto options = [f](int tab, bool hint) {
-    OpenOptionsDialog(f, tab, BoardForOptions(*f), [f](QWidget* dialog) { f->PlaceDialog(dialog); });
-    if (hint) f->AppHint(QString());
+  BoardCommands.ShowOptions = [f](QWidget*, int page) {
+    OpenOptionsDialog(f, page, BoardForOptions(*f), [f](QWidget* dialog) { f->PlaceDialog(dialog); });
+    f->AppHint(QString());
   };
-  OnCommand(form, "Affichage1", [options] { options(0, true); });
-  OnCommand(form, "Son1", [options] { options(1, true); });
-  OnCommand(form, "AidesdeJeu1", [options] { options(2, true); });
-  OnCommand(form, "SpeedButton13", [options] { options(0, false); });
-  OnCommand(form, "Evaluation1", [] { engine::Ops.ShowEvaluation(); });
+  BoardCommands.ShowEvaluation = [](QWidget*) { engine::Ops.ShowEvaluation(); };
 }
 
 }  // namespace board

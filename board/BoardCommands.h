@@ -6,8 +6,8 @@ namespace board {
 
 class TMainForm;
 
-// Connects "&Affichage...", "&Son...", "A&ides de jeu...", the "Options"
-// tool button and "Evaluation" to their dialogs.
+// Fills the board's command hooks of the options dialog ("&Affichage...",
+// "&Son...", "A&ides de jeu...", the "Options" button) and of "Evaluation".
 void ConnectDialogCommands(TMainForm& form);
 
 // The options dialog's view of the board window.

@@ -12,8 +12,6 @@
 
 #include <filesystem>
 
-#include "board/BoardCommands.h"
-#include "board/Dlgopt.h"
 #include "board/GamePhase.h"
 #include "board/MainForm.h"
 #include "board/Services.h"
@@ -23,7 +21,6 @@
 #include "engine/GameRecord.h"
 #include "engine/GameState.h"
 #include "engine/Messages.h"
-#include "engine/Operations.h"
 #include "engine/Settings.h"
 #include "engine/TurnDriver.h"
 #include "platform/Form.h"
@@ -38,11 +35,6 @@ TMainForm* Board(QWidget* w) { return qobject_cast<TMainForm*>(w); }
 }  // namespace
 
 BoardCommandHooks BoardCommands{
-    .ShowOptions = [](QWidget* w, int page) {
-      if (TMainForm* f = Board(w))
-        OpenOptionsDialog(f, page, BoardForOptions(*f), [f](QWidget* dialog) { f->PlaceDialog(dialog); });
-    },
-    .ShowEvaluation = [](QWidget*) { engine::Ops.ShowEvaluation(); },
     .Print = [](QWidget* w) {
       if (TMainForm* f = Board(w)) f->Imprime1Click();
     },
@@ -174,6 +166,11 @@ void ConnectHook(QMainWindow* form, const char* name, std::function<void(QWidget
   else if (auto* b = Find<QToolButton>(form, name)) QObject::connect(b, &QToolButton::clicked, form, run);
 }
 
+void ConnectOptions(QMainWindow* form, const char* name, int page) {
+  if (auto* a = Find<QAction>(form, name))
+    QObject::connect(a, &QAction::triggered, form, [form, page] { BoardCommands.ShowOptions(form, page); });
+}
+
 void DisableAndPress(QWidget* form, std::initializer_list<const char*> names) {
   for (const char* name : names) {
     if (QWidget* b = Find<QWidget>(form, name); b && QString(name).startsWith("Gbtn")) {
@@ -253,6 +250,7 @@ void ConnectBoardCommands(QMainWindow* form) {
   Connect(form, "SpeedButton24", Double1Click);
   Connect(form, "Abandonner1", SpeedButton29Click);
   Connect(form, "SpeedButton29", SpeedButton29Click);
+  ConnectHook(form, "Evaluation1", &BoardCommandHooks::ShowEvaluation);
   ConnectHook(form, "SpeedButton39", &BoardCommandHooks::ShowEvaluation);
   ConnectHook(form, "Matchsfinir1", &BoardCommandHooks::UnfinishedMatches);
   ConnectHook(form, "TempsdaccsServeur1", &BoardCommandHooks::ServerResponseTime);
@@ -269,6 +267,9 @@ void ConnectBoardCommands(QMainWindow* form) {
   ConnectHook(form, "Envoyer1", &BoardCommandHooks::SendChatLine);
   ConnectHook(form, "Effacer1", &BoardCommandHooks::ClearChat);
   ConnectHook(form, "Exporter2", &BoardCommandHooks::ExportChat);
+  ConnectOptions(form, "Affichage1", 0);
+  ConnectOptions(form, "Son1", 1);
+  ConnectOptions(form, "AidesdeJeu1", 2);
   Connect(form, "SpeedButton26", SpeedButton13Click);
   Connect(form, "Index1", SpeedButton27Click);
   Connect(form, "SpeedButton27", SpeedButton27Click);

@@ -181,7 +181,7 @@ void TBkPrintDlg::SaveSettings() {
   P::Baord = ui->CheckBox2->isChecked();
   P::Moves = ui->CheckBox3->isChecked();
   P::Orient = ui->RadioButton2->isChecked() ? 2 : 1;
-  P::Font = engine::CopyStr(platform::FromQString(ui->Panel1->font().family())).substr(0, kFontNameMax);
+  P::Font = platform::FromQString(ui->Panel1->font().family()).substr(0, kFontNameMax);
   P::Gray = ui->CheckBox4->isChecked();
   // An empty box keeps the usual character.
   P::PionB = std::string(1, FirstChar(ui->Edit1->text(), 'X'));

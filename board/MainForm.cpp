@@ -16,8 +16,8 @@
 #include <filesystem>
 
 #include "board/Artwork.h"
-#include "board/BoardPlay.h"
 #include "board/BoardCommands.h"
+#include "board/BoardPlay.h"
 #include "board/BoardView.h"
 #include "board/Commands.h"
 #include "board/GamePhase.h"

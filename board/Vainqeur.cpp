@@ -146,6 +146,8 @@ void TDlgVainqeur::PaintBox1Paint(QPainter& p) {
 
 void TDlgVainqeur::OpponentLeft() { ui->Button5->setEnabled(false); }
 
+bool TDlgVainqeur::NewMatchEnabled() const { return ui->Button5->isEnabled(); }
+
 // ---------------------------------------------------------------- drawing
 
 namespace {

@@ -59,6 +59,7 @@ class TDlgVainqeur : public platform::Dialog {
   void PaintBox1Paint(QPainter& p);
   // The server says the opponent has left: no new match with them.
   void OpponentLeft();
+  bool NewMatchEnabled() const;
 
   Ui::TDlgVainqeur* Form() const { return ui.get(); }
 

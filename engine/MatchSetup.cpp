@@ -88,6 +88,8 @@ bool StartServerMatch() {
   Ops.PairPlayersStatistics(r.Computer[0], r.Computer[1], false);
   Game.RecordSlot = {1, 2};
   if (!Game.Spectator) NewGame();
+  // A watcher saves no position, so no acknowledgement ever comes to it.
+  else Game.TurnAcknowledged = true;
 
   Game.MidMovePosition = false;
   if (Game.ResumedMatch != 0 && !Game.SavedPosition.empty()) {
@@ -96,7 +98,9 @@ bool StartServerMatch() {
       BreakOffMatch();
       return false;
     }
-    if (pos.find(kStandardStartCounts) == std::string::npos) Game.FirstRoll = false;
+    // The start position is a game's first roll, also for a watcher, who
+    // comes in without a new game of its own.
+    Game.FirstRoll = pos.find(kStandardStartCounts) != std::string::npos;
     Game.MidMovePosition = pos.back() == 'D';
   }
 

@@ -1,5 +1,6 @@
 #include "engine/Messages.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include "engine/Folders.h"
@@ -88,7 +89,14 @@ bool InitMessageTable(int& language) {
       return false;
     }
   }
-  LoadMessageTable(language);
+  // A missing or unreadable file of the chosen language gives the English
+  // texts, then the French ones, rather than blank messages.
+  for (const int l : {language, int{kLanguageEnglish}, int{kLanguageFrench}}) {
+    const std::error_code error = LoadMessageTable(l);
+    const bool opened = error != std::errc::no_such_file_or_directory;
+    if (opened && std::any_of(MsgTable.begin(), MsgTable.end(), [](const std::string& t) { return !t.empty(); }))
+      break;
+  }
   PendingListText = MsgText(kMsgPendingList);
   return true;
 }

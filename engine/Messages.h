@@ -53,7 +53,9 @@ std::error_code LoadMessageTableFrom(const std::filesystem::path& file);
 
 // Start-up: falls back to English when the French file is missing (changing
 // `language`), loads the table and sets PendingListText. When not even the
-// English file is there the program ends with exit code 1 (false).
+// English file is there the program ends with exit code 1 (false). Another
+// language's file that is missing or unreadable gives the English texts
+// (then the French ones), `language` unchanged.
 bool InitMessageTable(int& language);
 
 // One stored record's text: unscrambled, its label and blank removed, "@"

@@ -1,5 +1,6 @@
 #include "lobby/Dlginv.h"
 
+#include <QLabel>
 #include <QComboBox>
 #include <QShowEvent>
 #include <QTimer>
@@ -72,6 +73,8 @@ TInvDlg::TInvDlg(QWidget* owner) : platform::Dialog(owner), ui(std::make_unique<
   ui->setupUi(this);
   platform::PrepareForm(this);
   SetModalToOwner();
+  // Names and texts of the server and of other players are never markup.
+  for (QLabel* label : findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
   Timer1 = new QTimer(this);
   Timer1->setObjectName("Timer1");
   Timer1->setInterval(1000);
@@ -423,6 +426,25 @@ void InstallInvitationHooks() {
     if (InvDlg) InvDlg->SetPage(page);
   };
   Others.UpdateInvitationCounters = [] {
+    if (InvDlg) InvDlg->UpdateCounters();
+  };
+  net::Windows.InvitationDialogOpen = [] { return InvDlg != nullptr; };
+  net::Windows.InvitationWaitingFor = [] {
+    return InvDlg && InvDlg->Page() == kPageWaiting ? TrimCopy(B(InvDlg->ui->Label7->text())) : std::string();
+  };
+  net::Windows.CloseInvitationDialog = [](int result) {
+    if (InvDlg) InvDlg->SetModalResult(result);
+  };
+  net::Windows.AppendInviterName = [](const std::string& name) {
+    if (InvDlg) InvDlg->ui->Label31->setText(InvDlg->ui->Label31->text() + Q(name));
+  };
+  // Texts of another player: plain text only.
+  net::Windows.ShowInvitationPage = [](int page, const std::string& text) {
+    if (!InvDlg) return;
+    (page == kPageRefused ? InvDlg->ui->Memo4 : InvDlg->ui->Memo5)->setPlainText(Q(text));
+    InvDlg->SetPage(page);
+  };
+  net::Windows.InvitationListsChanged = [] {
     if (InvDlg) InvDlg->UpdateCounters();
   };
 }

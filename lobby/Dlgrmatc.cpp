@@ -1,5 +1,6 @@
 #include "lobby/Dlgrmatc.h"
 
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -47,6 +48,8 @@ TRMatchDlg::TRMatchDlg(QWidget* owner) : platform::Dialog(owner), ui(std::make_u
   ui->setupUi(this);
   platform::PrepareForm(this);
   SetModalToOwner();
+  // Names and texts of the server and of other players are never markup.
+  for (QLabel* label : findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
   if (Prefs.Language == kLanguageEnglish || Prefs.Language == kLanguageSpanish) {
     auto* translate = new components::TTranslate(this);
     translate->FileName = (engine::ProgramFolder / "US" / "Rmatch.US").string();

@@ -1,5 +1,6 @@
 #include "lobby/Dlgserv.h"
 
+#include <QLabel>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -27,6 +28,7 @@
 #include "lobby/Dlgrmatc.h"
 #include "lobby/Icons.h"
 #include "lobby/LobbyOps.h"
+#include "lobby/PubDlg.h"
 #include "lobby/RowDrawing.h"
 #include "lobby/base/ActionNames.h"
 #include "lobby/base/Preferences.h"
@@ -80,6 +82,9 @@ TServDlg::TServDlg(QWidget* owner, QStringList arguments)
   ui->setupUi(this);
   platform::PrepareForm(this);
   SetModalToOwner();
+  ConnectLobbyBanner(*ui->LFImage1);
+  // Names and texts of the server and of other players are never markup.
+  for (QLabel* label : findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
   Timer1 = new QTimer(this);
   Timer1->setObjectName("Timer1");
   Timer1->setInterval(kPollMs);
@@ -407,7 +412,7 @@ void TServDlg::ResetLobby() {
 void TServDlg::UpdateLobbyCounters() {
   const std::string text =
       FormatMessage(186, {static_cast<long long>(AllPlayers.Size()), static_cast<long long>(LiveMatches.size())});
-  ui->Pub1->setText(Q(text));
+  ui->Pub1->setStaticText(Q(text));
   Others.SetChatCaption(text);
   Others.UpdateInvitationCounters();
 }

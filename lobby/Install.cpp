@@ -137,10 +137,6 @@ void InstallLobby(TServDlg* lobby) {
 
   InstallInvitationHooks();
   InstallUnfinishedHooks();
-
-  // The board window's life cycle.
-  board::Parts.RunLobby = RunLobbyCycle;
-  board::Parts.TickerStep = NewsTickerStep;
 }
 
 void NewsTickerStep() {
@@ -152,7 +148,8 @@ void NewsTickerStep() {
     net::NewsIndex = 1;
     text = net::NewsTexts[0];
   }
-  ServDlg->ui->Pub2->setText(Q(text));
+  ServDlg->ui->Pub2->setStaticText(Q(text));
+  ServDlg->ui->Pub2->ShowText(Q(text));
 }
 
 int RunLobbyCycle(QWidget* board) {

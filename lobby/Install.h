@@ -15,7 +15,8 @@ class TServDlg;
 // Makes the lobby window under the board window and joins it to the
 // network client and the board's life cycle.
 TServDlg* CreateLobby(QWidget* board, const QStringList& arguments);
-// Fills the tables with the lobby window's operations.
+// Fills the tables with the lobby window's operations (the board window's
+// start-up parts, RunLobbyCycle and NewsTickerStep, are the program's).
 void InstallLobby(TServDlg* lobby);
 
 // Ends the lobby's modal run with a result (1 a match starts, 2 the

@@ -16,6 +16,7 @@
 #include "net/ConnectDlg.h"
 #include "net/Connection.h"
 #include "net/Dispatcher.h"
+#include "net/Outgoing.h"
 #include "net/ServerProtocol.h"
 #include "net/Windows.h"
 
@@ -102,7 +103,7 @@ void Purge(bool endMatch) {
     Game().RemoteSide = engine::kNoSide;
     Game().OpponentName.clear();
   }
-  SendCommand("@Purge:");
+  Outgoing.Command("@Purge:");
   WaitPurgeAnswer();
   GameRing.Clear();
   GameRingOverflows = 0;
@@ -168,31 +169,31 @@ std::string FormatGameStart(const GameStartText& s) {
 void ShowGameStatus(const std::string& text) { engine::Ops.ShowStatusText(text); }
 
 void SendDouble() {
-  if (!Watching()) SendCommand("double");
+  if (!Watching()) Outgoing.Command("double");
 }
 
 void SendNoDouble() {
-  if (!Watching()) SendCommand("Nodouble");
+  if (!Watching()) Outgoing.Command("Nodouble");
 }
 
 void SendCubeAnswer(int answer) {
   if (Watching()) return;
-  if (answer == 1) SendCommand("accept");
-  else if (answer == 2) SendCommand("drop");
-  else if (answer == 4) SendCommand("beaver");
+  if (answer == 1) Outgoing.Command("accept");
+  else if (answer == 2) Outgoing.Command("drop");
+  else if (answer == 4) Outgoing.Command("beaver");
 }
 
-void SendDice(int die1, int die2) { SendCommand(std::to_string(die1) + std::to_string(die2)); }
+void SendDice(int die1, int die2) { Outgoing.Command(std::to_string(die1) + std::to_string(die2)); }
 
 void SendMoves(const engine::RemoteMoves& moves) {
   if (Watching()) return;
-  SendCommand(FormatMovesText(moves));
+  Outgoing.Command(FormatMovesText(moves));
   SendSavePosition(false);
 }
 
 void SendSavePosition(bool duringMove) {
   const std::string position = engine::WritePositionString(duringMove && Game().ProtocolVersion > 17);
-  if (!Watching()) SendRaw("@Save:" + position + "|@X:|");
+  if (!Watching()) Outgoing.Raw("@Save:" + position + "|@X:|");
   Game().MatchPositionPending = false;
   Game().TurnAcknowledged = false;
 }
@@ -315,7 +316,7 @@ void ExchangeGameStart() {
   start.GammonOn = g.GammonOn;
   engine::DiceSeed = start.Seed;
   g.CubeLimit = kAnnouncedCubeLimit;
-  SendCommand(FormatGameStart(start));
+  Outgoing.Command(FormatGameStart(start));
   g.CubeValue = 1;
   g.CubeOwner = engine::kNoSide;
   SendSavePosition(false);
@@ -339,7 +340,7 @@ void InstallGameRelay() {
   ops.SendSavePosition = SendSavePosition;
   ops.ExchangeGameStart = ExchangeGameStart;
   ops.EndGameAndPurge = EndGameAndPurge;
-  ops.SendCommand = [](const std::string& text) { SendCommand(text); };
+  ops.SendCommand = [](const std::string& text) { Outgoing.Command(text); };
   Windows.EndGameAndPurge = EndGameAndPurge;
   Windows.SendMidMovePosition = [] { SendSavePosition(true); };
 }

@@ -88,9 +88,12 @@ void ImageReady(LIImageRecord& record, QImage image) {
   }
   record.rowsDecoded = record.picture.height();
   ++state.images;
-  if (record.notify) record.notify(record, kNotifyRows, record.rowsDecoded);
+  // A copy: the control may drop its routine while it runs.
+  const auto notify = record.notify;
+  if (!notify) return;
+  notify(record, kNotifyRows, record.rowsDecoded);
   if (!record.state) return;  // the control let go of the picture
-  if (record.notify) record.notify(record, kNotifyImage, 0);
+  notify(record, kNotifyImage, 0);
 }
 
 // Reads the GIF's blocks as far as they have arrived, stopping after an
@@ -164,7 +167,8 @@ void ScanGif(LIImageRecord& record) {
     if (delay > 0) {
       record.frameDelay = delay;
       record.delayWord = 1;
-      if (record.notify && record.notify(record, kNotifyDelay, delay) != 0 && record.state == keep) s.waiting = true;
+      const auto notify = record.notify;
+      if (notify && notify(record, kNotifyDelay, delay) != 0 && record.state == keep) s.waiting = true;
     }
   }
 }

@@ -19,7 +19,9 @@
 #include "engine/ShowMessage.h"
 #include "lobby/base/Players.h"
 #include "net/Connection.h"
+#include "net/Dispatcher.h"
 #include "net/Login.h"
+#include "net/Notices.h"
 #include "net/ServerProtocol.h"
 #include "app/support/ProgramRun.h"
 #include "ui_Main.h"
@@ -159,6 +161,20 @@ TEST_F(ProgramWiring, TheLoginDescribesThisScreenTheSkinInUseAndTheClientId) {
   const int width = QGuiApplication::primaryScreen()->geometry().width();
   EXPECT_EQ(info.rfind("40_32-" + std::to_string(width) + "-3-", 0), 0u) << info;
   EXPECT_TRUE(info.ends_with("-X9")) << info;
+}
+
+TEST_F(ProgramWiring, AnAcceptedRenameIsTheLoginOfTheNextStart) {
+  bool quitting = false;
+  Run([&] {
+    engine::Ops.RunMessageBox = [](const std::string&, int) { return 1; };
+    net::RequestedNickname = "Renamed";
+    net::DispatchServerMessage("RenameP:0");
+    quitting = engine::Ops.Quitting();
+  });
+  EXPECT_TRUE(quitting);  // the user starts the program again under the new name
+  const std::string ini = apptest::ReadFile(data / "QUILLM.INI");
+  EXPECT_NE(ini.find("Login=Renamed"), std::string::npos) << ini;
+  EXPECT_EQ(ini.find("Login=Tester"), std::string::npos) << ini;
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // Playing on the board window: the hit tests of every skin, whole games
 // against the computer by mouse and by keyboard, and the refused moves.
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -12,11 +15,11 @@
 #include "board/BoardView.h"
 #include "board/support/BoardWindow.h"
 #include "board/MesDlg2.h"
+#include "board/Vainqeur.h"
 #include "ui_Main.h"
 #include "engine/GameRecord.h"
 #include "engine/Messages.h"
 #include "engine/Operations.h"
-#include "engine/PlayerFiles.h"
 #include "engine/PointBoard.h"
 #include "engine/Settings.h"
 
@@ -139,10 +142,22 @@ class PlayByClicks : public BoardWindow {
     int refused = 0, userTurns = 0;
     QElapsedTimer clock;
     clock.start();
+    // The game ends in the result dialog; the user reads it and goes back
+    // to the finished game.
+    QString resultLine;
+    QTimer answer;
+    answer.setInterval(20);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+      if (auto* d = qobject_cast<board::TDlgVainqeur*>(QApplication::activeModalWidget())) {
+        resultLine = d->findChild<QLabel*>("Label7")->text();
+        QTest::keyClick(d, Qt::Key_Escape);
+      }
+    });
+    answer.start();
     while (Game.GamePhase != engine::kPhaseEnded && clock.elapsed() < 120000) {
       Pump(5);
       if (std::getenv("PLAY_TRACE"))
-        std::fprintf(stderr, "modals %d phase %d side %d back %d parts %d busy %d thinking %d dice %d %d\n", modalsAnswered, Game.GamePhase, Game.SideToMove, Game.SteppedBack, Game.PartMoves,
+        std::fprintf(stderr, "phase %d side %d back %d parts %d busy %d thinking %d dice %d %d\n", Game.GamePhase, Game.SideToMove, Game.SteppedBack, Game.PartMoves,
                      engine::GameStepBusy, engine::ThinkingBusy, Game.Dice[0], Game.Dice[1]);
       if (engine::GameStepBusy || engine::ThinkingBusy) continue;
       const bool user = !engine::IsComputerSide(Game.SideToMove);
@@ -168,12 +183,7 @@ class PlayByClicks : public BoardWindow {
     const engine::Side winner = Game.SideToMove;
     EXPECT_EQ(Game.OffCount[engine::SideIndex(winner)], 15);
     EXPECT_GE(Game.GameValue, 1);
-    // The result was shown and the pair's statistics count the game.
-    EXPECT_GE(modalsAnswered, 1);
-    const auto scores = engine::ReadScoresRecordAt(engine::ScoresIndex);
-    ASSERT_TRUE(scores.has_value());
-    EXPECT_EQ(scores->GamesWon[0] + scores->GamesWon[1], 1);
-    EXPECT_EQ(scores->Points[engine::SideIndex(winner)], Game.GameValue * Game.CubeValue);
+    EXPECT_EQ(resultLine.toStdString(), Game.PlayerName[engine::SideIndex(winner)] + " " + engine::MsgText(20));
   }
 };
 

@@ -269,20 +269,21 @@ TEST_F(EvaluationDialog, Screenshots) {
     Game.CubeValue = 2;
     Game.CubeOwner = engine::kBlack;
     QImage picture;
-    Evaluate(&picture);
+    const Seen seen = Evaluate(&picture);
+    EXPECT_EQ(seen.Text.at("Label23"), language == engine::kLanguageFrench ? "Accepter" : "Take");
     const std::string name = language == engine::kLanguageFrench ? "Dlgcons-fr.png" : "Dlgcons-en.png";
     picture.save(QString::fromStdString((boardtest::ScreenshotDir() / name).string()));
     ASSERT_EQ(picture.size(), QSize(367, 198));
     // Label19 (enabled) draws darker text than Label18 (greyed), in the
-    // match group at (204, 4) + the label's place.
+    // match group at (206, 4) + the label's place.
     auto darkest = [&](QRect area) {
       int best = 255;
       for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x) best = std::min(best, qGray(picture.pixel(x, y)));
       return best;
     };
-    EXPECT_LT(darkest(QRect(204 + 98, 4 + 96, 54, 16)), 60);
-    EXPECT_GT(darkest(QRect(204 + 44, 4 + 96, 52, 16)), 80);
+    EXPECT_LT(darkest(QRect(206 + 98, 4 + 96, 54, 16)), 60);
+    EXPECT_GT(darkest(QRect(206 + 44, 4 + 96, 52, 16)), 80);
   }
 }
 

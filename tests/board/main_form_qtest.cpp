@@ -424,6 +424,9 @@ TEST_F(StartUp, TheSoundMenuOpensTheOptionsAndTheBoardFollows) {
   QTimer::singleShot(300, [&] {
     QAbstractButton* sound = board::MainForm->ui->SpeedButton25;
     downBefore = sound->isChecked();
+    // The command belongs to a match with an opponent.
+    engine::Game.OpponentName = "Rival";
+    engine::SetGamePhase(engine::Game.GamePhase);
     QTimer::singleShot(0, [] {
       QWidget* d = QApplication::activeModalWidget();
       ASSERT_NE(d, nullptr);
@@ -431,10 +434,9 @@ TEST_F(StartUp, TheSoundMenuOpensTheOptionsAndTheBoardFollows) {
       QTest::mouseClick(d->findChild<QCheckBox*>("CheckBox6"), Qt::LeftButton, {}, QPoint(6, 8));
       QTest::keyClick(d, Qt::Key_Return);
     });
-    // Offline the menu's match commands are off; opened as with an opponent set.
-    board::MainForm->findChild<QAction*>("Son1")->setEnabled(true);
     board::MainForm->findChild<QAction*>("Son1")->trigger();
     downAfter = sound->isChecked();
+    engine::Game.OpponentName.clear();
     board::MainForm->close();
   });
   EXPECT_EQ(Run(), 0);

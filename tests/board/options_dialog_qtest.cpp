@@ -280,6 +280,7 @@ TEST_F(OptionsDialog, Screenshots) {
       QRect box;
       Open(tab, [&](board::TOptionsDlg& d, Ui::TOptionsDlg& f) {
         picture = d.grab().toImage();
+        EXPECT_EQ(f.TabSet1->tabText(0), language == engine::kLanguageFrench ? "Affichage" : "Display");
         QWidget* first = tab == 0 ? f.CheckBox11 : tab == 1 ? f.CheckBox6 : f.CheckBox13;
         box = QRect(first->mapTo(&d, QPoint(0, 0)), first->size());
         d.done(2);

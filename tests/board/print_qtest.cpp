@@ -493,6 +493,9 @@ TEST_F(PrintTest, PreviewFollowsZoomOrientationAndTheBoxes) {
   EXPECT_GT(dialog.ui->ScrollBox1->verticalScrollBar()->maximum(), 0);
   dialog.grab().save(Shot("print-dialog-zoom3.png"));
   dialog.ui->ScrollBar2->setValue(1);
+  QApplication::processEvents();
+  EXPECT_EQ(dialog.ui->PaintBox1->size(), client);
+  EXPECT_FALSE(dialog.ui->ScrollBox1->verticalScrollBar()->isVisible());
 
   // Landscape: A4 across the paint box's width.
   dialog.ui->TabSet1->setCurrentIndex(1);
@@ -509,6 +512,7 @@ TEST_F(PrintTest, PreviewFollowsZoomOrientationAndTheBoxes) {
   QTest::mouseClick(size, Qt::LeftButton, {}, QPoint(size->width() / 3, size->height() / 2));  // a page down
   EXPECT_EQ(dialog.ui->Label1->text(), "95 %");
   EXPECT_EQ(board::PrintBoardSize, 95);
+  QApplication::processEvents();
   dialog.grab().save(Shot("print-dialog-landscape.png"));
 
   // The font button takes only the chosen name, for the sample and the page.
@@ -531,6 +535,7 @@ TEST_F(PrintTest, PreviewFollowsZoomOrientationAndTheBoxes) {
   QTest::mouseClick(dialog.ui->Button6, Qt::LeftButton);
   EXPECT_TRUE(dialog.ui->Panel3->isVisible());
   EXPECT_EQ(dialog.ui->Button6->text(), "Exporter <<");
+  QApplication::processEvents();
   dialog.grab().save(Shot("print-dialog-export.png"));
   QTest::mouseClick(dialog.ui->Button6, Qt::LeftButton);
   EXPECT_FALSE(dialog.ui->Panel3->isVisible());
@@ -662,9 +667,11 @@ TEST_F(PrintTest, ExportsThatCannotBeMadeSayItOnceAndWriteNothing) {
   };
   QString why;
   const QString huge = QString::fromStdString((folder.path() / "huge.bmp").string());
-  EXPECT_FALSE(board::WritePageBitmap(huge, QSize(100000, 100000), true, QFont(), {}, &why));
+  // A bitmap no memory can hold (its lines alone are beyond what an image
+  // can address) is refused before anything is drawn or written.
+  EXPECT_FALSE(board::WritePageBitmap(huge, QSize(100000000, 10), true, QFont(), {}, &why));
   EXPECT_FALSE(QFile::exists(huge));
-  EXPECT_EQ(why, "100000 x 100000");
+  EXPECT_EQ(why, "100000000 x 10");
 
   // A folder that does not exist: one message, the dialog stays open.
   ResetPrintSettings();

@@ -369,11 +369,13 @@ TEST_F(ResultDialog, Screenshots) {
   struct Case {
     int language;
     bool match;
+    int score2;  // before the game; 6 ends the 7-point match
     const char* file;
   } cases[] = {
-      {engine::kLanguageFrench, false, "Vainqeur-money-fr.png"},
-      {engine::kLanguageEnglish, true, "Vainqeur-match-en.png"},
-      {engine::kLanguageFrench, true, "Vainqeur-match-fr.png"},
+      {engine::kLanguageFrench, false, 0, "Vainqeur-money-fr.png"},
+      {engine::kLanguageEnglish, true, 1, "Vainqeur-match-en.png"},
+      {engine::kLanguageFrench, true, 1, "Vainqeur-match-fr.png"},
+      {engine::kLanguageFrench, true, 6, "Vainqeur-match-end-fr.png"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -382,11 +384,12 @@ TEST_F(ResultDialog, Screenshots) {
     Game.CubeValue = 4;
     Game.GameValue = 2;
     Game.MatchMode = false;
-    if (c.match) EndMatchGame(7, 2, 1, engine::kBlack, 2, 2);
+    if (c.match) EndMatchGame(7, 2, c.score2, engine::kBlack, 2, 2);
     QImage picture;
     ShowResult([&](board::TDlgVainqeur& d) {
+      EXPECT_EQ(Find<QGroupBox>(&d, "GroupBox1")->title(), c.language == engine::kLanguageFrench ? "Partie" : "Game");
       picture = d.grab().toImage();
-      Press(d, Qt::Key_Return);
+      d.done(1);
     });
     picture.save(QString::fromStdString((boardtest::ScreenshotDir() / c.file).string()));
     ASSERT_EQ(picture.size(), QSize(433, 117));
@@ -396,6 +399,11 @@ TEST_F(ResultDialog, Screenshots) {
       // The centre text of the score row is red; the histogram is not drawn.
       EXPECT_GT(RedPixels(picture, QRect(230, 33, 130, 15)), 10);
       EXPECT_NE(picture.pixelColor(369, 100), QColor(128, 0, 0));
+      // The winner's row under the score, in black, once the match is won.
+      int dark = 0;
+      for (int x = 169; x < 300; ++x)
+        if (qGray(picture.pixel(x, 13 + 47)) < 60) ++dark;
+      EXPECT_EQ(dark > 0, c.score2 == 6);
     } else {
       // Slot 2's gammon on a 4-cube: the bar of 8 points right of the centre.
       EXPECT_EQ(picture.pixelColor(169 + 200, 13 + 90), QColor(128, 0, 0));

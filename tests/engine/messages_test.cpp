@@ -122,4 +122,17 @@ TEST(MessageFiles, InitFallsBackToEnglish) {
   EXPECT_TRUE(InitMessageTable(language));
   EXPECT_EQ(language, kLanguageFrench);
   EXPECT_EQ(PendingListText, "Chargement...");
+
+  // Spanish without a usable StringSP.DAT: the English texts, still Spanish.
+  stored[kMsgPendingList] = EncodeMessageRecord("Loading", "Loading...", 5);
+  WriteRecords(folder.path() / "DATA" / "StringUS.DAT", stored);
+  for (const char* spanish : {"", "\x05"}) {  // none; a first record cut short
+    const fs::path file = folder.path() / "DATA" / "StringSP.DAT";
+    fs::remove(file);
+    if (*spanish) std::ofstream(file, std::ios::binary) << spanish;
+    language = kLanguageSpanish;
+    EXPECT_TRUE(InitMessageTable(language));
+    EXPECT_EQ(language, kLanguageSpanish);
+    EXPECT_EQ(PendingListText, "Loading...") << (*spanish ? "cut short" : "missing");
+  }
 }

@@ -1,8 +1,10 @@
-// The HTML tag scanner on any bytes: it must read only inside its input.
+// The advertising server's reply as any bytes: the HTML tag scanner and the
+// header reader must read only inside their input.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "lobby/base/Banner.h"
 #include "lobby/base/HtmlParser.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -17,5 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     lobby::TLinkParam link;
     parser.GetLink(i, link);
   }
+  std::vector<std::string> cookies;
+  const lobby::ResponseHeader header = lobby::ReadResponseHeaders(page, cookies, true);
+  if (cookies.size() > lobby::kCookiesMax || !(header.clientId.empty() || lobby::IsClientId(header.clientId))) __builtin_trap();
   return 0;
 }

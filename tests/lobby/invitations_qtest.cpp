@@ -121,8 +121,10 @@ TEST_F(InvitationsTest, AnInvitationIsSentWaitedForAndRefused) {
     lobby->UpdateLobbyCounters();
     EXPECT_EQ(d.ui->Label14->text(), "1 invitation(s)");
     ReceivedInvitations.Clear();
-    // The server's refusal (its handler turns the page).
-    Hooks.TurnInvitationDialog(kPageRefused);
+    // The server's refusal, its text shown as it stands.
+    net::Windows.ShowInvitationPage(kPageRefused, "<b>non</b>");
+    EXPECT_EQ(d.Page(), kPageRefused);
+    EXPECT_EQ(d.ui->Memo4->toPlainText(), "<b>non</b>");
     Grab(d, "invitation_refused_fr.png", QSize(336, 162));
     QTest::mouseClick(d.ui->Button8, Qt::LeftButton);
   });
@@ -172,6 +174,7 @@ TEST_F(InvitationsTest, AReceivedProposalIsShownByThePollAndAccepted) {
   script.Then([&](TInvDlg& d) {
     EXPECT_EQ(d.Page(), kPageReceived);
     EXPECT_EQ(d.ui->Label4->text(), "Ann");
+    EXPECT_EQ(d.ui->Label4->textFormat(), Qt::PlainText);
     EXPECT_EQ(d.ui->Label10->text(), "5 points m337");
     EXPECT_EQ(d.ui->Label11->text(), "m296");
     EXPECT_EQ(d.ui->Memo2->toPlainText(), "bonjour");

@@ -16,13 +16,20 @@
 #include "engine/Folders.h"
 #include "engine/Operations.h"
 #include "engine/Settings.h"
+#include "lobby/Dlginv.h"
+#include "lobby/Dlgrmatc.h"
 #include "lobby/Dlgserv.h"
+#include "components/Translate.h"
+#include "ui_Dlginv.h"
+#include "ui_Dlgrmatc.h"
 #include "lobby/Install.h"
 #include "lobby/support/LobbyFixture.h"
 #include "lobby/support/LobbyWindows.h"
 #include "lobby/support/Screenshots.h"
 #include "net/Connection.h"
 #include "net/Login.h"
+#include "net/Notices.h"
+#include "engine/GameState.h"
 #include "net/Outgoing.h"
 #include "net/ServerProtocol.h"
 #include "net/Windows.h"
@@ -160,7 +167,7 @@ TEST_F(LobbyWindowTest, TheLobbyIsWideWithItsStripsOnAWideScreenAndNarrowWithout
   EXPECT_EQ(ui->TabbedNotebook1->x(), 320);
   EXPECT_EQ(ui->Frame3->width(), 307);
   net::QueueOps.RefreshLobbyControls();  // the counters after a batch
-  EXPECT_EQ(ui->Pub1->text(), "8 joueurs, 2 matchs");
+  EXPECT_EQ(ui->Pub1->StaticText(), "8 joueurs, 2 matchs");
   QImage wide = lobby->grab().toImage();
   wide.save(testing_support::ScreenshotPath("lobby_wide_fr.png"));
   ASSERT_EQ(wide.size(), QSize(695, 535));
@@ -334,4 +341,99 @@ TEST_F(LobbyWindowTest, ThePracticeServerOfTheEnvironmentReplacesTheServerList) 
   EXPECT_EQ(net::ServerList[0].Host, "127.0.0.1");
   EXPECT_EQ(net::ServerList[0].Port, 4321);
   EXPECT_EQ(ui->ComboBox1->count(), 1);
+}
+
+TEST_F(LobbyWindowTest, TheNewsTickerWalksTheTextsAndStartsAgain) {
+  Make();
+  const struct {
+    std::vector<std::string> texts;
+    std::vector<std::string> shown;
+  } cases[] = {
+      {{}, {"", "", ""}},
+      {{"a", "b", "c"}, {"a", "b", "c", "a", "b", "c", "a"}},
+      // A full table has no empty entry: the walk still wraps.
+      {std::vector<std::string>(15, "x"), std::vector<std::string>(17, "x")},
+  };
+  for (const auto& c : cases) {
+    net::NewsTexts = {};
+    std::copy(c.texts.begin(), c.texts.end(), net::NewsTexts.begin());
+    net::NewsIndex = 0;
+    std::vector<std::string> shown;
+    for (std::size_t i = 0; i < c.shown.size(); ++i) {
+      NewsTickerStep();
+      shown.push_back(ui->Pub2->StaticText().toStdString());
+    }
+    EXPECT_EQ(shown, c.shown) << c.texts.size();
+  }
+}
+
+TEST_F(LobbyWindowTest, AMatchFromTheLobbySetsNamesAndSidesByTheColourPreference) {
+  Make();
+  const struct {
+    bool oneWhite;
+    const char* opponent;
+    std::array<std::string, 2> names;
+    engine::Side remote;
+    std::array<bool, 2> computer;
+  } cases[] = {
+      {true, "Ann", {"Me", "Ann"}, engine::kBlack, {false, false}},
+      {false, "Ann", {"Ann", "Me"}, engine::kWhite, {false, false}},
+      {true, "Quillmarble", {"Me", "Quillmarble"}, engine::kBlack, {false, true}},
+      {false, "Quillmarble", {"Quillmarble", "Me"}, engine::kWhite, {true, false}},
+  };
+  for (const auto& c : cases) {
+    S::Players::OneWhite = c.oneWhite;
+    ui->Edit1->setText("Me");
+    QTimer::singleShot(20, [&c] {
+      engine::Game.OpponentName = c.opponent;  // as the server's match start leaves it
+      CloseLobby(1);
+    });
+    EXPECT_EQ(RunLobbyCycle(nullptr), 1);
+    EXPECT_EQ(engine::Game.PlayerName, c.names) << c.opponent << c.oneWhite;
+    EXPECT_EQ(engine::Game.RemoteSide, c.remote);
+    EXPECT_EQ(engine::Game.ComputerSide, c.computer);
+    EXPECT_TRUE(net::FetchUnfinished);
+    EXPECT_EQ(net::LoginName, "Me");
+  }
+  S::Players::OneWhite = true;
+}
+
+TEST_F(LobbyWindowTest, TheEnglishInterfaceTranslatesTheLobbyAndItsDialogs) {
+  const std::string saved = components::ArchivePath;
+  components::ArchivePath = std::string(std::getenv("DICEBROOK_PROGRAM_DIR")) + "/DATA/US.DAT";
+  Prefs.Language = kLanguageEnglish;
+  Make();
+  lobby->show();
+  EXPECT_EQ(ui->Button1->text(), "&Connect");
+  const QImage connection = lobby->grab().toImage();
+  connection.save(testing_support::ScreenshotPath("lobby_connection_en.png"));
+  EXPECT_EQ(connection.size(), QSize(321, 193));
+  EXPECT_EQ(connection.pixelColor(3, 3), QColor(Qt::white));
+  FillLobby();
+  EXPECT_EQ(ui->Button24->text(), "&Invite to play");
+  EXPECT_EQ(ui->Header8->Sections().Get(0), "Player");
+  const QImage wide = lobby->grab().toImage();
+  wide.save(testing_support::ScreenshotPath("lobby_wide_en.png"));
+  EXPECT_EQ(wide.size(), QSize(695, 535));
+  EXPECT_EQ(wide.pixelColor(2, 2), QColor(Qt::black));
+
+  TInvDlg invitation(lobby);
+  EXPECT_EQ(invitation.ui->Button3->text(), "Accept and start playing");
+  EXPECT_EQ(invitation.ui->R2->text(), "Unrated match (too many elo point difference)");
+  for (int page : {kPageCompose, kPageReceived, kPageWaiting}) {
+    invitation.SetPage(page);
+    invitation.show();
+    const QImage shot = invitation.grab().toImage();
+    shot.save(testing_support::ScreenshotPath(QString("invitation_page%1_en.png").arg(page)));
+    EXPECT_EQ(shot.size(), invitation.ui->Notebook1->currentWidget()->minimumSize());
+    EXPECT_EQ(shot.pixelColor(shot.width() - 3, shot.height() - 3), invitation.palette().color(QPalette::Window));
+  }
+  TRMatchDlg unfinished(lobby);
+  EXPECT_EQ(unfinished.ui->Button1->text(), "&Resume");
+  unfinished.LoadLines();
+  unfinished.show();
+  const QImage shot = unfinished.grab().toImage();
+  shot.save(testing_support::ScreenshotPath("unfinished_en.png"));
+  EXPECT_EQ(shot.size(), QSize(460, 260));
+  components::ArchivePath = saved;
 }

@@ -1,6 +1,7 @@
 // Server messages of any shape, cut at "|", through the dispatcher against
-// a populated lobby and a match in progress. Nothing may throw, crash, grow a
-// list past its cap, or list a player twice.
+// a populated lobby and a match in progress, and through the relay's readers
+// of the opponent's texts. Nothing may throw, crash, grow a list past its
+// cap, or list a player twice.
 #include <cstddef>
 #include <cstdint>
 #include <set>
@@ -16,6 +17,7 @@
 #include "net/Dispatcher.h"
 #include "net/Notices.h"
 #include "net/Outgoing.h"
+#include "net/Relay.h"
 #include "net/Windows.h"
 
 namespace {
@@ -63,6 +65,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     net::Outgoing.Raw = [](const std::string&) {};
     // A nested message loop while a box is open or a match is purged.
     net::Windows.EndGameAndPurge = [] { net::DispatchServerMessage("Leave:Ann"); };
+    // A wait of the relay (a purge, the opponent's next text) ends at once.
+    net::WaitForEvents = [] {
+      net::PurgeDone = true;
+      net::ServerMessageFlag = true;
+    };
     return true;
   }();
   (void)ready;
@@ -72,6 +79,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t bar = input.find('|');
     std::string message(input.substr(0, std::min<std::size_t>(bar, 255)));
     net::DispatchServerMessage(message);
+    // The same text as the opponent's game message.
+    const auto moves = net::ParseMovesText(message);
+    if (moves && (moves->Count < 0 || moves->Count > 4)) __builtin_trap();
+    (void)net::ParseGameStart(message);
     Check();
     if (bar == std::string_view::npos) break;
     input.remove_prefix(bar + 1);

@@ -98,6 +98,12 @@ std::vector<std::string> Sent(const std::vector<Traffic>& log, const std::string
   return out;
 }
 
+// The client's last message before it leaves the server.
+std::string LastBeforeLeaving(std::vector<std::string> messages) {
+  while (!messages.empty() && messages.back() == "@Leave:") messages.pop_back();
+  return messages.empty() ? std::string() : messages.back();
+}
+
 int CountPrefix(const std::vector<std::string>& messages, const std::string& prefix) {
   int n = 0;
   for (const std::string& m : messages) n += m.rfind(prefix, 0) == 0;
@@ -226,9 +232,49 @@ TEST(RelayMatch, TwoClientsPlayAThreePointMatchToItsEnd) {
   EXPECT_EQ(CountPrefix(sentA, "@Purge:"), 1);
   EXPECT_EQ(CountPrefix(sentB, "@Purge:"), 1);
   // Back in the lobby: available again.
-  EXPECT_EQ(sentA.back(), "@Leave:");
-  EXPECT_EQ(sentA[sentA.size() - 2], "@Dispo:");
-  EXPECT_EQ(sentB[sentB.size() - 2], "@Dispo:");
+  EXPECT_EQ(LastBeforeLeaving(sentA), "@Dispo:");
+  EXPECT_EQ(LastBeforeLeaving(sentB), "@Dispo:");
+}
+
+// A watcher's line of a game and a player's: the same board seen from
+// either side, and as many points given out so far.
+bool SameGame(const std::string& a, const std::string& b) {
+  std::istringstream ia(a), ib(b);
+  int a1, a2, b1, b2;
+  std::string boardA, boardB;
+  ia >> a1 >> a2 >> boardA;
+  ib >> b1 >> b2 >> boardB;
+  return a1 + a2 == b1 + b2 && (boardA == boardB || boardA == Mirrored(boardB));
+}
+
+TEST(RelayMatch, AWatcherFollowsTheMatchToTheSamePosition) {
+  ServerProcess server;
+  ASSERT_TRUE(server.Start("practice_server.py", ModelArgs(server), "game"));
+  // The first match of the server is number 801; the watcher asks for it
+  // before it begins and comes in at its first game.
+  Harness cid(server, "Cid", {"--watch", "801"});
+  ASSERT_TRUE(nettest::WaitUntil([&] { return server.Read("server.jsonl").find("@Watch:801") != std::string::npos; }));
+  Harness ann(server, "Ann", {"--invite", "Bob:3"});
+  Harness bob(server, "Bob", {"--accept"});
+  ASSERT_EQ(ann.Finish(), 0);
+  ASSERT_EQ(bob.Finish(), 0);
+  ASSERT_EQ(cid.Finish(), 0);
+
+  const auto games = WithPrefix(ann.Probe(), "game ");
+  const auto watched = WithPrefix(cid.Probe(), "game ");
+  ASSERT_FALSE(games.empty());
+  // Every game the watcher saw ends as the players' did. It may see fewer:
+  // which player a watcher takes for side 1 in the first game can differ
+  // from the later games, so its own count of the score can end the match
+  // early for it.
+  ASSERT_FALSE(watched.empty());
+  ASSERT_LE(watched.size(), games.size());
+  for (std::size_t i = 0; i < watched.size(); ++i)
+    EXPECT_TRUE(SameGame(watched[i], games[i])) << "watcher " << watched[i] << "\nplayer  " << games[i];
+  EXPECT_EQ(CountLines(cid.Probe(), "notice 4 <286>"), 0);
+  // The watcher sends no game message and no position.
+  const auto sent = Sent(ReadLog(server.Read("server.jsonl")), "Cid");
+  EXPECT_EQ(CountPrefix(sent, "@STo") + CountPrefix(sent, "@Save:") + CountPrefix(sent, "@EndG"), 0);
 }
 
 TEST(RelayMatch, AMatchAgainstTheComputerOpponentStaysInTheClient) {
@@ -295,7 +341,7 @@ TEST(RelayMatch, BadTextsOfTheOpponentBreakTheMatchOffOnce) {
     EXPECT_EQ(CountLines(probe, "notice 4 <286>"), 1);
     const auto sent = Sent(ReadLog(server.Read("server.jsonl")), "Ann");
     EXPECT_EQ(CountPrefix(sent, "@Purge:"), 1);
-    EXPECT_EQ(sent[sent.size() - 2], "@Dispo:");
+    EXPECT_EQ(LastBeforeLeaving(sent), "@Dispo:");
     // The board is the one shown before the bad text came.
     const auto boards = WithPrefix(probe, "board ");
     const auto back = WithPrefix(probe, "back ");

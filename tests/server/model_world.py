@@ -25,13 +25,15 @@ standard input closes. It keeps:
               "@Refuse:", "@CancelInv:" are passed on
   relay       "@STo:<name>:", "@SToS:<id>:" and "@SToSP:<id>:" deliver the
               rest of the message, as it stands, to that session, and a game
-              payload (not "#" or ">") of a match's player to its watchers
+              payload (not "#" or ">") of a match's player to its watchers;
+              matches are numbered from 801
   match       "@GetS:<name>" answers "#GetS:<id>", "@Save:<pos>" stores the
               position, "@X:" answers "#X:", "@Purge:" answers "#Purge:"
               (after everything already relayed to that session), "@EndG:",
               "@EndG2:" are recorded, "@Watch:n" answers "#Watch:" and
-              "#WatchS:" with the last saved position and makes the session
-              a watcher, "@SeePos:n" answers "#SeePos:", "@RevancheF:" starts
+              "#WatchS:" with the first position of the match's next game
+              (also of a match still to come) and makes the session a
+              watcher from there, "@SeePos:n" answers "#SeePos:", "@RevancheF:" starts
               the rematch or, against "Quillmarble", answers "#RevancheF:3"
   bots        --bot Name=T1,T2 lists a scripted opponent "Name" that accepts
               any invitation (the inviter waits for the game start) and then
@@ -40,6 +42,13 @@ standard input closes. It keeps:
               the match from that position instead; it answers nothing else
 
 --no-answer leaves "@GetS:", "@X:" or "@Purge:" unanswered, to test waits.
+
+--accounts FILE gives the service accounts, kept in that JSON file as the
+sign-up desk (registration_desk.py) keeps them: a connection that begins
+with "@Lgn:", "@Setup:" or "@Id:" is the sign-up wizard's and is answered by
+the desk; "@New:" then needs a known account and its password ("#Err:1|",
+"#Err:2|" otherwise), and an account still waiting for its identification
+number gets "#Err:1030|" and logs in after "@Id:<nick>:<number>".
 
 The log holds every byte each way, one JSON object a line:
   {"t": seconds, "conn": n, "nick": name, "dir": "C>S" or "S>C", "data": text}
@@ -52,6 +61,8 @@ import re
 import select
 import socket
 import time
+
+import registration_desk
 
 COMPUTER = "Quillmarble"
 
@@ -142,6 +153,14 @@ class Match:
         self.scores = [0, 0]
         self.position = ""
         self.watchers = []
+        # The player whose game start was just relayed: its next save is
+        # the new game's first position.
+        self.starting = None
+        self.joining = []
+        # Players whose side of the match is over ("@Purge:" or "@Dispo:"),
+        # and what waits for the match's end to reach its members.
+        self.done = set()
+        self.held = []
         self.saves = {first.nick: [], second.nick: []}
         self.endgames = {first.nick: [], second.nick: []}
 
@@ -151,12 +170,16 @@ class Match:
 
 
 class World:
-    def __init__(self, version=20, no_answer=(), bots=None, log_path=None):
+    def __init__(self, version=20, no_answer=(), bots=None, log_path=None, accounts_path=None):
         self.version = version
+        # With an accounts file the service has accounts: the sign-up desk
+        # makes them, and a login must name one with its password.
+        self.desk = registration_desk.Desk(accounts_path, instant=False) if accounts_path else None
         self.no_answer = set(no_answer)
         self.players = []
         self.matches = {}
         self.finished = []
+        self.waiting_watchers = {}  # match number: sessions
         self.violations = []
         self.sid_counter = 100
         self.match_counter = 800
@@ -174,6 +197,7 @@ class World:
             ("@Save:", self.on_save), ("@X:", self.on_x), ("@Purge:", self.on_purge),
             ("@EndG2:", self.on_endg2), ("@EndG:", self.on_endg), ("@Watch:", self.on_watch),
             ("@SeePos:", self.on_seepos), ("@RevancheF:", self.on_revanchef), ("@Leave:", self.on_leave),
+            ("@Lgn:", self.on_lgn), ("@Setup:", self.on_setup), ("@Id:", self.on_id),
         ]
 
     # ------------------------------------------------------------ helpers
@@ -185,8 +209,8 @@ class World:
     def log(self, session, direction, data):
         if not self.log_file:
             return
-        # The password never goes into the log.
-        text = re.sub(r"(@New:[^:|]*:)([^:|]*)", lambda m: m.group(1) + "*" * 8, data.decode("latin-1"))
+        # Passwords and identification numbers never go into the log.
+        text = re.sub(r"(@(?:New|Setup|Id):[^:|]*:)([^:|]*)", lambda m: m.group(1) + "*" * 8, data.decode("latin-1"))
         entry = {"t": round(time.monotonic() - self.started, 4), "conn": getattr(session, "number", 0),
                  "nick": session.nick, "dir": direction, "data": text}
         self.log_file.write(json.dumps(entry) + "\n")
@@ -209,10 +233,23 @@ class World:
             if p is not but and isinstance(p, Session) and p.logged_in:
                 p.deliver(data)
 
-    def set_state(self, p, state, rest=None):
+    def set_state(self, p, state, rest=None, hold_for=None):
         p.state = state
         tail = rest if rest is not None else (f"{p.rating}/{p.exp}" if state == 0 else "")
-        self.broadcast(b(f"#State:{p.nick}:{state}" + (f":{tail}" if tail else "") + "|"))
+        data = b(f"#State:{p.nick}:{state}" + (f":{tail}" if tail else "") + "|")
+        if hold_for is None:
+            self.broadcast(data)
+            return
+        # The match's other members learn of it once their side is over too,
+        # so that the last game messages reach them first.
+        members = [q for q in hold_for.players + hold_for.watchers if q is not p]
+        for q in self.players:
+            if q is p or not (isinstance(q, Session) and q.logged_in):
+                continue
+            if q in members:
+                hold_for.held.append((q, data))
+            else:
+                q.deliver(data)
 
     def start_match(self, first, second, length, text, first_sends, announce=True):
         self.match_counter += 1
@@ -240,6 +277,9 @@ class World:
                 p.match = None
         for w in m.watchers:
             w.watching = None
+        for q, data in m.held:
+            q.deliver(data)
+        m.held = []
         self.broadcast(b(f"#EndMatch:{m.number}:{m.scores[0]}\xe0{m.scores[1]}[{m.length}]|"))
 
     def relay(self, sender, target, payload):
@@ -254,6 +294,12 @@ class World:
         if m and target in m.players and payload[:1] not in ("#", ">"):
             for w in m.watchers:
                 w.deliver(b(payload + "|"))
+            if payload.startswith(("you:", "me:")):
+                # Who waits to watch gets everything after the game start;
+                # the position to start from follows with the starter's save.
+                m.starting = sender
+                m.joining = self.waiting_watchers.pop(m.number, [])
+                m.watchers.extend(m.joining)
 
     # ------------------------------------------------------------ commands
 
@@ -275,11 +321,45 @@ class World:
         if not nick or (other is not None and other is not s):
             s.deliver(b"#Err:4|")
             return
+        if self.desk:
+            account = self.desk.account(nick)
+            if account is None or account.get("password") != (fields[1] if len(fields) > 1 else None):
+                s.deliver(b"#Err:1|" if account is None else b"#Err:2|")
+                return
+            if "id" in account:
+                # The number sent by e-mail was never typed: asked for now.
+                s.awaiting_id = nick
+                s.deliver(b"#Err:1030|")
+                return
+        self.log_in(s, nick)
+
+    def log_in(self, s, nick):
         s.nick = nick
         s.logged_in = True
         s.state = 3
         s.deliver(b"#Err:0|")
         self.broadcast(b(f"#Add:{nick}:{s.rating}/{s.exp}:{s.info}|"), but=s)
+
+    def on_lgn(self, s, rest):
+        s.language = rest
+
+    def on_setup(self, s, rest):
+        if self.desk and not s.logged_in:
+            s.deliver(b(self.desk.answer("@Setup:" + rest, getattr(s, "language", "FR"))))
+
+    def on_id(self, s, rest):
+        if not self.desk or s.logged_in:
+            return
+        nick = getattr(s, "awaiting_id", None)
+        reply = self.desk.answer("@Id:" + rest, getattr(s, "language", "FR"))
+        if nick is None:
+            s.deliver(b(reply))  # the sign-up wizard's number
+        elif reply == "#Err:1100|" and rest.split(":")[0].upper() == nick.upper():
+            s.awaiting_id = None
+            s.deliver(b(f"#Ver:{self.version}|"))
+            self.log_in(s, nick)
+        else:
+            s.deliver(b(f"#Ver:{self.version}|#Err:3|"))
 
     def on_ask(self, s, rest):
         lines = "".join(p.ask_line() for p in self.players if p.nick)
@@ -299,13 +379,17 @@ class World:
 
     def on_dispo(self, s, rest):
         m = s.match
-        if m is not None:
-            self.end_match(m)
         if s.watching is not None:
             if s in s.watching.watchers:
                 s.watching.watchers.remove(s)
             s.watching = None
-        self.set_state(s, 0)
+        if m is None:
+            self.set_state(s, 0)
+            return
+        m.done.add(s)
+        self.set_state(s, 0, hold_for=m)
+        if all(p in m.done or not isinstance(p, Session) for p in m.players):
+            self.end_match(m)
 
     def on_inv(self, s, rest):
         name, _, tail = rest.partition(":")
@@ -357,12 +441,19 @@ class World:
         if m:
             m.position = rest
             m.saves.setdefault(s.nick, []).append(rest)
+            if m.starting is s:
+                m.starting = None
+                for w in m.joining:
+                    self.begin_watching(w, m)
+                m.joining = []
 
     def on_x(self, s, rest):
         if "X" not in self.no_answer:
             s.deliver(b"#X:|")
 
     def on_purge(self, s, rest):
+        if s.match is not None:
+            s.match.done.add(s)
         if "Purge" not in self.no_answer:
             s.deliver(b"#Purge:|")
 
@@ -378,13 +469,16 @@ class World:
                 m.scores = [int(fields[0]), int(fields[1])] if all(f.isdigit() for f in fields[:2]) else m.scores
 
     def on_watch(self, s, rest):
-        m = self.matches.get(int(rest)) if rest.isdigit() else None
-        if m is None:
-            return
+        # A watcher comes in at the start of the match's next game (a match
+        # that has not begun yet included), where both players' boards are
+        # the game's start.
+        if rest.isdigit():
+            self.waiting_watchers.setdefault(int(rest), []).append(s)
+
+    def begin_watching(self, s, m):
         a, c = m.players
         s.deliver(b(f"#Watch:{a.nick}:{c.nick}:{m.scores[0]}:{m.scores[1]}:{m.length}:N:{m.number}:{m.position}|"
                     f"#WatchS:{m.position}|"))
-        m.watchers.append(s)
         s.watching = m
         self.set_state(s, 2, str(m.number))
 

@@ -24,32 +24,9 @@ piece), "delay_ms" between them (default 20). The transcript lists every
 request as it came, as Windows-1252 text.
 """
 
-import argparse
-import json
 import os
-import select
-import socket
-import struct
-import sys
-import time
 
 import wire
-
-
-def read_request(conn, deadline):
-    data = b""
-    while b"\r\n\r\n" not in data and len(data) < 8192:
-        ready, _, _ = select.select([conn], [], [], max(0, deadline - time.monotonic()))
-        if not ready:
-            break
-        try:
-            piece = conn.recv(4096)
-        except ConnectionResetError:
-            break
-        if not piece:
-            break
-        data += piece
-    return data
 
 
 def requested_file(folder, request):
@@ -89,74 +66,12 @@ def reply_bytes(kind, body):
     raise ValueError("unknown reply " + kind)
 
 
-def send_pieces(conn, data, sizes, delay):
-    for i, piece in enumerate(wire.pieces(data, sizes)):
-        if i and delay:
-            time.sleep(delay)
-        try:
-            conn.sendall(piece)
-        except (BrokenPipeError, ConnectionResetError):
-            return False
-    return True
-
-
-def finish(conn, how, deadline):
-    if how == "reset":
-        conn.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
-        conn.close()
-        return
-    try:
-        conn.shutdown(socket.SHUT_WR)
-        end = min(deadline, time.monotonic() + 5)
-        while time.monotonic() < end:
-            ready, _, _ = select.select([conn], [], [], end - time.monotonic())
-            if ready and not conn.recv(65536):
-                break
-    except OSError:
-        pass
-    conn.close()
-
-
-def serve(folder, replies, max_seconds, transcript):
-    deadline = time.monotonic() + max_seconds
-    listener = wire.loopback_listener("http")
-    for reply in replies:
-        ready, _, _ = select.select([listener], [], [], max(0, deadline - time.monotonic()))
-        if not ready:
-            return 2
-        conn, _ = listener.accept()
-        conn.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
-        request = read_request(conn, deadline)
-        transcript.append(request.decode("latin-1"))
-        kind = reply.get("kind", "ok")
-        if kind == "silent":
-            finish(conn, "close", deadline)
-            continue
-        data, how = reply_bytes(kind, requested_file(folder, request))
-        if send_pieces(conn, data, reply.get("split", []), float(reply.get("delay_ms", 20)) / 1000.0):
-            finish(conn, how, deadline)
-        else:
-            conn.close()
-    listener.close()
-    return 0
-
-
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--folder", required=True)
-    parser.add_argument("--replies", required=True)
-    parser.add_argument("--transcript")
-    parser.add_argument("--max-seconds", type=float, default=30)
-    args = parser.parse_args()
-    with open(args.replies, encoding="utf-8") as f:
-        replies = json.load(f)["replies"]
-    transcript = []
-    status = serve(args.folder, replies, args.max_seconds, transcript)
-    if args.transcript:
-        with open(args.transcript, "w", encoding="utf-8") as f:
-            json.dump({"requests": transcript}, f)
-    sys.exit(status)
+def answer(folder, reply, request):
+    kind = reply.get("kind", "ok")
+    if kind == "silent":
+        return None
+    return reply_bytes(kind, requested_file(folder, request))
 
 
 if __name__ == "__main__":
-    main()
+    wire.run_http_server(answer)

@@ -85,6 +85,15 @@ class Desk:
             json.dump(data, f, indent=1)
         os.replace(temporary, self.path)
 
+    def account(self, nick):
+        """The account of that pseudonym (any letter case), or None."""
+        with self.lock:
+            accounts = self.load().get("accounts", {})
+            for name, account in accounts.items():
+                if name.upper() == nick.upper():
+                    return dict(account)
+        return None
+
     def answer(self, request, language):
         with self.lock:
             data = self.load()

@@ -4,7 +4,6 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
-#include <QDialog>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTest>
@@ -50,7 +49,6 @@ void BoardWindow::SetUp() {
 }
 
 void BoardWindow::TearDown() {
-  delete answerTimer;
   form.reset();
   Pump(0);
 }
@@ -63,19 +61,6 @@ bool BoardWindow::Start() {
   }
   WriteFile(data / "QUILLM.INI", ini);
   board::InitGlobalUnit();
-  auto* answer = new QTimer(qApp);
-  answer->setInterval(30);
-  QObject::connect(answer, &QTimer::timeout, [this] {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      auto* dialog = qobject_cast<QDialog*>(w);
-      if (!dialog || !dialog->isVisible() || !dialog->isModal()) continue;
-      ++modalsAnswered;
-      QTest::keyClick(dialog, Qt::Key_Escape);
-      return;
-    }
-  });
-  answer->start();
-  answerTimer = answer;
   form = std::make_unique<board::TMainForm>(QStringList{"dicebrook"},
                                             [](const fs::path&) -> std::optional<fs::path> { return std::nullopt; });
   return PumpUntil([this] { return form->StagesRun.size() == 4 && form->isVisible(); });

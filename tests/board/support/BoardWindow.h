@@ -52,10 +52,6 @@ class BoardWindow : public ::testing::Test {
   const std::filesystem::path builtData = ProgramDataDir();
   std::unique_ptr<EnvVar> programDir, winIni;
   std::unique_ptr<board::TMainForm> form;
-  // Modal dialogs that come up are answered with Escape, as a user would
-  // who wants no further game.
-  int modalsAnswered = 0;
-  QObject* answerTimer = nullptr;
 };
 
 }  // namespace boardtest

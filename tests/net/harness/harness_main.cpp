@@ -5,7 +5,7 @@
 // computer player, and writes what a user would have seen to a probe file.
 //
 //   net_harness --port P --nick NAME --probe FILE
-//               [--invite NAME:LENGTH] [--accept] [--watch NAME]
+//               [--invite NAME:LENGTH] [--accept] [--watch MATCH]
 //               [--double-first] [--resign-first] [--program-dir DIR]
 //               [--data-dir DIR] [--max-seconds N]
 //
@@ -57,7 +57,7 @@ struct Options {
   std::string Invite;  // name
   int InviteLength = 3;
   bool Accept = false;
-  std::string Watch;
+  int WatchMatch = 0;
   bool DoubleFirst = false;
   bool ResignFirst = false;
   std::string ProgramDir;
@@ -196,14 +196,9 @@ void LobbyTurn() {
       SendPlay(name, *code, "");
     }
   }
-  if (!opt.Watch.empty() && !watchAsked) {
-    for (const std::string& line : lobby::LiveMatches) {
-      if (line.find(" " + opt.Watch + "/") == std::string::npos && line.find("/" + opt.Watch + " ") == std::string::npos)
-        continue;
-      watchAsked = true;
-      Outgoing.Command("@Watch:" + line.substr(0, line.find(':')));
-      break;
-    }
+  if (opt.WatchMatch > 0 && !watchAsked) {
+    watchAsked = true;
+    Outgoing.Command("@Watch:" + std::to_string(opt.WatchMatch));
   }
 }
 
@@ -286,7 +281,7 @@ bool ParseArgs(const QStringList& args) {
       opt.Invite = v.substr(0, v.find(':'));
       if (v.find(':') != std::string::npos) opt.InviteLength = std::stoi(v.substr(v.find(':') + 1));
     } else if (a == "--accept") opt.Accept = true;
-    else if (a == "--watch") opt.Watch = next();
+    else if (a == "--watch") opt.WatchMatch = std::stoi(next());
     else if (a == "--double-first") opt.DoubleFirst = true;
     else if (a == "--resign-first") opt.ResignFirst = true;
     else if (a == "--program-dir") opt.ProgramDir = next();
