@@ -78,8 +78,21 @@ BoardPlay::BoardPlay(TMainForm* form) : QObject(form), form_(form) {
   };
 }
 
+// The window's widgets may be gone already (a start-up that gave up):
+// only the application's filter is taken back here.
 BoardPlay::~BoardPlay() {
+  detached_ = true;
   if (qApp) qApp->removeEventFilter(this);
+}
+
+void BoardPlay::Detach() {
+  if (detached_) return;
+  detached_ = true;
+  if (qApp) qApp->removeEventFilter(this);
+  Ui::TMainForm* ui = form_->ui;
+  ui->MainPaintBox->removeEventFilter(this);
+  for (QWidget* b : {ui->Gbtn1, ui->Gbtn2, ui->Gbtn3, ui->Gbtn4, ui->Gbtn5, ui->Gbtn6, ui->Gbtn7, ui->Gbtn8, ui->Gbtn9})
+    b->removeEventFilter(this);
 }
 
 void BoardPlay::RefreshView() {
@@ -289,10 +302,12 @@ void BoardPlay::FormKeyUp() {
 }
 
 bool BoardPlay::eventFilter(QObject* watched, QEvent* event) {
+  if (detached_) return false;
   Ui::TMainForm* ui = form_->ui;
   const QEvent::Type type = event->type();
   if (watched == ui->MainPaintBox) {
-    auto* me = static_cast<QMouseEvent*>(event);
+    auto* me = dynamic_cast<QMouseEvent*>(event);
+    if (!me) return false;
     if (type == QEvent::MouseButtonPress) {
       pressSerial_ = ClickPurgeSerial();
       pressSeen_ = true;
