@@ -1,6 +1,7 @@
 #include "computer/Moves.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace computer {
@@ -47,8 +48,8 @@ std::uint64_t HashBoard(const PointBoard& b) {
 
 namespace {
 
-// The rule of one part move, without making it (die != 0).
-bool PartIsLegal(const PointBoard& b, int from, int die) {
+// The rule of one part move, without making it.
+inline bool PartIsLegal(const PointBoard& b, int from, int die) {
   if (from < 1 || from > 25 || die < 1 || die > kMaxDie) return false;
   if (b[from] <= 0) return false;
   const int to = from - die;
@@ -57,11 +58,8 @@ bool PartIsLegal(const PointBoard& b, int from, int die) {
   return to == 0 || !AnyOwnAbove(b, from + 1, 6);
 }
 
-}  // namespace
-
-bool ApplyDie(PointBoard& b, int from, int die) {
-  if (die == 0) return true;
-  if (!PartIsLegal(b, from, die)) return false;
+// Makes a part move already known to be legal.
+inline void MovePart(PointBoard& b, int from, int die) {
   const int to = from - die;
   --b[from];
   if (to >= 1) {
@@ -71,14 +69,56 @@ bool ApplyDie(PointBoard& b, int from, int die) {
     }
     ++b[to];
   }
+}
+
+// CanPlayDie for a die of 1 to kMaxDie. A checker on the bar must enter
+// first; otherwise the moves inside the board are the common answer, and
+// the bear-off test (which looks at the whole board) runs at most once.
+inline bool CanPlayRealDie(const PointBoard& b, int die) {
+  if (b[25] > 0) return b[25 - die] > -2;
+  const bool barClear = b[25] == 0;
+  for (int from = die + 1; from <= 24; ++from)
+    if (b[from] > 0 && b[from - die] > -2 && barClear) return true;
+  for (int from = std::min(die, 24); from >= 1; --from)
+    if (b[from] > 0) return !AnyOwnOutside(b) && (from == die || !AnyOwnAbove(b, from + 1, 6));
+  return false;
+}
+
+// The from-points 1 to `highest` (as bits) from which a die of 1 to kMaxDie
+// can be played: PartIsLegal for each, with the board-wide bear-off test
+// made once.
+inline std::uint32_t LegalFroms(const PointBoard& b, int die, int highest) {
+  std::uint32_t legal = 0;
+  if (highest >= 25 && b[25] > 0) {
+    if (b[25 - die] > -2) legal |= 1u << 25;
+    return legal;  // nothing else moves while a checker is on the bar
+  }
+  if (b[25] == 0)  // (a board with opponents on the own bar only bears off)
+    for (int from = std::min(highest, 24); from > die; --from)
+      if (b[from] > 0 && b[from - die] > -2) legal |= 1u << from;
+  const int low = std::min(highest, die);
+  for (int from = low; from >= 1; --from) {
+    if (b[from] <= 0) continue;
+    // Only the highest own checker at or below the die can bear off.
+    if (!AnyOwnOutside(b) && (from == die || !AnyOwnAbove(b, from + 1, 6))) legal |= 1u << from;
+    break;
+  }
+  return legal;
+}
+
+}  // namespace
+
+bool ApplyDie(PointBoard& b, int from, int die) {
+  if (die == 0) return true;
+  if (!PartIsLegal(b, from, die)) return false;
+  MovePart(b, from, die);
   return true;
 }
 
 bool CanPlayDie(const PointBoard& b, int die) {
   if (die == 0) return true;
-  for (int from = 1; from <= 25; ++from)
-    if (PartIsLegal(b, from, die)) return true;
-  return false;
+  if (die < 1 || die > kMaxDie) return false;
+  return CanPlayRealDie(b, die);
 }
 
 bool IsValidPointBoard(const PointBoard& b, std::string* error) {
@@ -141,7 +181,7 @@ class Generator {
   // The doublet being generated.
   int doubletDie_ = 0;
   bool marked_[26] = {};
-  int tuples_[5][26] = {};
+  int tuples_[5][26];  // filled by Doublet before use
   std::uint8_t from_[4] = {};
 };
 
@@ -192,18 +232,17 @@ void Generator::Offer(const PointBoard& board, const std::uint8_t from[4], const
     if (!fullDoublet && IsListed(board, hash)) return;
   }
   if (from[1] != 0) list_.twoDice_ = true;
-  TMoveCandidate play;
+  const auto index = static_cast<std::uint32_t>(list_.plays_.size());
+  TMoveCandidate& play = list_.plays_.emplace_back();
   std::memcpy(play.From.data(), from, 4);
   std::memcpy(play.Dice.data(), dice, 4);
   play.Board = board;
   play.Eval = scorer_ ? scorer_->Score(board) : 0.0;
   play.Seq = seq;
-  const auto index = static_cast<std::uint32_t>(list_.plays_.size());
-  list_.plays_.push_back(play);
   if (!keep_) {
     Index(hash, index);
   } else {
-    for (int r = 1; r < repeat; ++r) list_.plays_.push_back(play);
+    for (int r = 1; r < repeat; ++r) list_.plays_.push_back(list_.plays_[index]);
   }
 }
 
@@ -211,29 +250,50 @@ void Generator::Ordinary(const PointBoard& b, const int a, const int d) {
   list_.twoDice_ = false;
   PrepareIndex();
   const int first[2] = {a, d};
-  for (int f1 = 25; f1 >= 1; --f1) {
-    if (b[f1] <= 0) continue;
+  const std::uint32_t firstFroms[2] = {LegalFroms(b, a, 25), LegalFroms(b, d, 25)};
+  for (std::uint32_t left = firstFroms[0] | firstFroms[1]; left != 0;) {
+    const int f1 = 31 - std::countl_zero(left);
+    left &= ~(1u << f1);
     // The board after part 1, and whether the other die can follow at all,
     // are the same for every f2 of this f1.
-    PointBoard after1[2] = {b, b};
-    const bool ok1[2] = {ApplyDie(after1[0], f1, a), ApplyDie(after1[1], f1, d)};
-    if (!ok1[0] && !ok1[1]) continue;
-    const bool follows[2] = {ok1[0] && CanPlayDie(after1[0], d), ok1[1] && CanPlayDie(after1[1], a)};
-    for (int f2 = f1; f2 >= 1; --f2) {
+    const bool ok1[2] = {(firstFroms[0] >> f1 & 1) != 0, (firstFroms[1] >> f1 & 1) != 0};
+    PointBoard after1[2];
+    bool follows[2] = {false, false};
+    for (int order = 0; order < 2; ++order) {
+      if (!ok1[order]) continue;
+      after1[order] = b;
+      MovePart(after1[order], f1, first[order]);
+      follows[order] = CanPlayRealDie(after1[order], first[1 - order]);
+    }
+    // Bit f2 of todo[order]: the second part from f2 is offered. Visiting
+    // the set bits from the highest keeps the generation order of trying
+    // every f2 from f1 down, each with both orders.
+    std::uint32_t todo[2] = {0, 0};
+    for (int order = 0; order < 2; ++order) {
+      if (!ok1[order]) continue;
+      if (follows[order]) {
+        // A failed second part leaves a playable die: nothing to offer.
+        todo[order] = LegalFroms(after1[order], first[1 - order], f1);
+      } else {
+        // Every f2 fails and offers the same one-part play; past the first
+        // it can only be a duplicate.
+        todo[order] = keep_ ? ((2u << f1) - 2) : (1u << f1);
+      }
+    }
+    for (std::uint32_t left = todo[0] | todo[1]; left != 0;) {
+      const int f2 = 31 - std::countl_zero(left);
+      left &= ~(1u << f2);
       for (int order = 0; order < 2; ++order) {
-        if (!ok1[order]) continue;
+        if (!(todo[order] >> f2 & 1)) continue;
         const auto d1 = static_cast<std::uint8_t>(first[order]);
         const auto d2 = static_cast<std::uint8_t>(first[1 - order]);
         const std::uint8_t dice[4] = {d1, d2, 0, 0};
         if (follows[order]) {
-          // A failed second part leaves a playable die: nothing to offer.
           PointBoard after2 = after1[order];
-          if (!ApplyDie(after2, f2, d2)) continue;
+          MovePart(after2, f2, d2);
           const std::uint8_t from[4] = {std::uint8_t(f1), std::uint8_t(f2), 0, 0};
           Offer(after2, from, dice);
-        } else if (keep_ || f2 == f1) {
-          // Every f2 fails and offers the same one-part play; past the first
-          // it can only be a duplicate.
+        } else {
           const std::uint8_t from[4] = {std::uint8_t(f1), 0, 0, 0};
           Offer(after1[order], from, dice);
         }
@@ -271,7 +331,7 @@ void Generator::DoubletPart(const int part, const int highest, const PointBoard&
     Offer(before, from_, dice);
     return;
   }
-  if (!CanPlayDie(before, doubletDie_)) {
+  if (!CanPlayRealDie(before, doubletDie_)) {
     // Every try of this part fails; each offers the board so far once for
     // every way the later parts could have been chosen.
     if (part > 0) Offer(before, from_, dice, tuples_[4 - part][highest]);
@@ -279,8 +339,9 @@ void Generator::DoubletPart(const int part, const int highest, const PointBoard&
   }
   for (int f = highest; f >= 1; --f) {
     if (!marked_[f]) continue;
+    if (!PartIsLegal(before, f, doubletDie_)) continue;  // the die stays playable: no offer
     PointBoard after = before;
-    if (!ApplyDie(after, f, doubletDie_)) continue;  // the die stays playable: no offer
+    MovePart(after, f, doubletDie_);
     from_[part] = static_cast<std::uint8_t>(f);
     DoubletPart(part + 1, f, after);
     from_[part] = 0;
