@@ -84,27 +84,36 @@ inline bool CanPlayRealDie(const PointBoard& b, int die) {
   return false;
 }
 
-// The from-points 1 to `highest` (as bits) from which a die of 1 to kMaxDie
-// can be played: PartIsLegal for each, with the board-wide bear-off test
-// made once.
-inline std::uint32_t LegalFroms(const PointBoard& b, int die, int highest) {
+// Of the from-points in `candidates` (bit k for point k, 1-25), those from
+// which a die of 1 to kMaxDie can be played: PartIsLegal for each, with the
+// board-wide bear-off test made at most once.
+inline std::uint32_t LegalAmong(const PointBoard& b, int die, std::uint32_t candidates) {
   std::uint32_t legal = 0;
-  if (highest >= 25 && b[25] > 0) {
-    if (b[25 - die] > -2) legal |= 1u << 25;
-    return legal;  // nothing else moves while a checker is on the bar
-  }
-  if (b[25] == 0)  // (a board with opponents on the own bar only bears off)
-    for (int from = std::min(highest, 24); from > die; --from)
-      if (b[from] > 0 && b[from - die] > -2) legal |= 1u << from;
-  const int low = std::min(highest, die);
-  for (int from = low; from >= 1; --from) {
+  int outside = -1;  // not yet known
+  for (std::uint32_t left = candidates; left != 0; left &= left - 1) {
+    const int from = std::countr_zero(left);
     if (b[from] <= 0) continue;
-    // Only the highest own checker at or below the die can bear off.
-    if (!AnyOwnOutside(b) && (from == die || !AnyOwnAbove(b, from + 1, 6))) legal |= 1u << from;
-    break;
+    const int to = from - die;
+    if (to >= 1) {
+      if (b[to] > -2 && (b[25] == 0 || from == 25)) legal |= 1u << from;
+      continue;
+    }
+    if (outside < 0) outside = AnyOwnOutside(b);
+    if (!outside && (to == 0 || !AnyOwnAbove(b, from + 1, 6))) legal |= 1u << from;
   }
   return legal;
 }
+
+// The points 1-25 that hold own checkers.
+inline std::uint32_t OwnPoints(const PointBoard& b) {
+  std::uint32_t own = 0;
+  for (int k = 1; k <= 25; ++k)
+    if (b[k] > 0) own |= 1u << k;
+  return own;
+}
+
+// The from-points 1 to `highest`.
+constexpr std::uint32_t UpTo(int highest) { return (2u << highest) - 2; }
 
 }  // namespace
 
@@ -181,7 +190,8 @@ class Generator {
   // The doublet being generated.
   int doubletDie_ = 0;
   bool marked_[26] = {};
-  int tuples_[5][26];  // filled by Doublet before use
+  std::uint32_t markedBits_ = 0;
+  int tuples_[5][26];  // filled by Doublet when keeping duplicates
   std::uint8_t from_[4] = {};
 };
 
@@ -250,7 +260,8 @@ void Generator::Ordinary(const PointBoard& b, const int a, const int d) {
   list_.twoDice_ = false;
   PrepareIndex();
   const int first[2] = {a, d};
-  const std::uint32_t firstFroms[2] = {LegalFroms(b, a, 25), LegalFroms(b, d, 25)};
+  const std::uint32_t own = OwnPoints(b);
+  const std::uint32_t firstFroms[2] = {LegalAmong(b, a, own), LegalAmong(b, d, own)};
   for (std::uint32_t left = firstFroms[0] | firstFroms[1]; left != 0;) {
     const int f1 = 31 - std::countl_zero(left);
     left &= ~(1u << f1);
@@ -259,11 +270,16 @@ void Generator::Ordinary(const PointBoard& b, const int a, const int d) {
     const bool ok1[2] = {(firstFroms[0] >> f1 & 1) != 0, (firstFroms[1] >> f1 & 1) != 0};
     PointBoard after1[2];
     bool follows[2] = {false, false};
+    std::uint32_t seconds[2] = {0, 0};  // where the other die can be played then
     for (int order = 0; order < 2; ++order) {
       if (!ok1[order]) continue;
       after1[order] = b;
       MovePart(after1[order], f1, first[order]);
-      follows[order] = CanPlayRealDie(after1[order], first[1 - order]);
+      std::uint32_t own1 = own;
+      if (after1[order][f1] == 0) own1 &= ~(1u << f1);
+      if (f1 - first[order] >= 1) own1 |= 1u << (f1 - first[order]);
+      seconds[order] = LegalAmong(after1[order], first[1 - order], own1);
+      follows[order] = seconds[order] != 0;
     }
     // Bit f2 of todo[order]: the second part from f2 is offered. Visiting
     // the set bits from the highest keeps the generation order of trying
@@ -273,11 +289,11 @@ void Generator::Ordinary(const PointBoard& b, const int a, const int d) {
       if (!ok1[order]) continue;
       if (follows[order]) {
         // A failed second part leaves a playable die: nothing to offer.
-        todo[order] = LegalFroms(after1[order], first[1 - order], f1);
+        todo[order] = seconds[order] & UpTo(f1);
       } else {
         // Every f2 fails and offers the same one-part play; past the first
         // it can only be a duplicate.
-        todo[order] = keep_ ? ((2u << f1) - 2) : (1u << f1);
+        todo[order] = keep_ ? UpTo(f1) : (1u << f1);
       }
     }
     for (std::uint32_t left = todo[0] | todo[1]; left != 0;) {
@@ -306,17 +322,22 @@ void Generator::Doublet(const PointBoard& b, const int d) {
   list_.twoDice_ = true;
   PrepareIndex();
   doubletDie_ = d;
+  markedBits_ = 0;
   for (int p = 1; p <= 25; ++p) {
     marked_[p] = false;
     if (p - d >= 1 && b[p - d] <= -2) continue;
     for (int k = 0; k < 4 && p + k * d <= 25; ++k)
       if (b[p + k * d] > 0) marked_[p] = true;
+    if (marked_[p]) markedBits_ |= 1u << p;
   }
-  // tuples_[r][p]: the non-increasing r-tuples of marked points, each <= p.
-  for (int p = 0; p <= 25; ++p) tuples_[0][p] = 1;
-  for (int r = 1; r <= 4; ++r) {
-    tuples_[r][0] = 0;
-    for (int p = 1; p <= 25; ++p) tuples_[r][p] = tuples_[r][p - 1] + (marked_[p] ? tuples_[r - 1][p] : 0);
+  // tuples_[r][p]: the non-increasing r-tuples of marked points, each <= p
+  // (only a list that keeps duplicates repeats a play).
+  if (keep_) {
+    for (int p = 0; p <= 25; ++p) tuples_[0][p] = 1;
+    for (int r = 1; r <= 4; ++r) {
+      tuples_[r][0] = 0;
+      for (int p = 1; p <= 25; ++p) tuples_[r][p] = tuples_[r][p - 1] + (marked_[p] ? tuples_[r - 1][p] : 0);
+    }
   }
   for (auto& f : from_) f = 0;
   DoubletPart(0, 25, b);
@@ -331,15 +352,18 @@ void Generator::DoubletPart(const int part, const int highest, const PointBoard&
     Offer(before, from_, dice);
     return;
   }
-  if (!CanPlayRealDie(before, doubletDie_)) {
+  // Only marked points can ever move this die.
+  const std::uint32_t legal = LegalAmong(before, doubletDie_, markedBits_);
+  if (legal == 0) {
     // Every try of this part fails; each offers the board so far once for
     // every way the later parts could have been chosen.
-    if (part > 0) Offer(before, from_, dice, tuples_[4 - part][highest]);
+    if (part > 0) Offer(before, from_, dice, keep_ ? tuples_[4 - part][highest] : 1);
     return;
   }
-  for (int f = highest; f >= 1; --f) {
-    if (!marked_[f]) continue;
-    if (!PartIsLegal(before, f, doubletDie_)) continue;  // the die stays playable: no offer
+  // A failed try leaves the die playable: no offer.
+  for (std::uint32_t left = legal & UpTo(highest); left != 0;) {
+    const int f = 31 - std::countl_zero(left);
+    left &= ~(1u << f);
     PointBoard after = before;
     MovePart(after, f, doubletDie_);
     from_[part] = static_cast<std::uint8_t>(f);
