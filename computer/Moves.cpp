@@ -44,6 +44,18 @@ std::uint64_t HashBoard(const PointBoard& b) {
   return h ^ (h >> 32);
 }
 
+// Board equality in four loads a side instead of a byte loop.
+inline bool SameBoard(const PointBoard& x, const PointBoard& y) {
+  static_assert(sizeof(PointBoard) == 26);
+  std::uint64_t a[3], b[3];
+  std::uint16_t a2, b2;
+  std::memcpy(a, x.data(), 24);
+  std::memcpy(b, y.data(), 24);
+  std::memcpy(&a2, x.data() + 24, 2);
+  std::memcpy(&b2, y.data() + 24, 2);
+  return ((a[0] ^ b[0]) | (a[1] ^ b[1]) | (a[2] ^ b[2]) | static_cast<std::uint64_t>(a2 ^ b2)) == 0;
+}
+
 }  // namespace
 
 namespace {
@@ -209,9 +221,12 @@ void Generator::PrepareIndex() {
 
 bool Generator::IsListed(const PointBoard& board, std::uint64_t hash) const {
   const std::size_t mask = list_.slotStamp_.size() - 1;
+  const std::uint32_t* stamps = list_.slotStamp_.data();
+  const std::uint32_t* plays = list_.slotPlay_.data();
+  const TMoveCandidate* listed = list_.plays_.data();
   for (std::size_t s = hash & mask;; s = (s + 1) & mask) {
-    if (list_.slotStamp_[s] != list_.stamp_) return false;
-    if (list_.plays_[list_.slotPlay_[s]].Board == board) return true;
+    if (stamps[s] != list_.stamp_) return false;
+    if (SameBoard(listed[plays[s]].Board, board)) return true;
   }
 }
 
@@ -226,9 +241,10 @@ void Generator::Index(std::uint64_t hash, std::uint32_t play) {
     for (std::uint32_t i = 0; i < play; ++i) Index(HashBoard(list_.plays_[i].Board), i);
   }
   const std::size_t mask = list_.slotStamp_.size() - 1;
+  std::uint32_t* stamps = list_.slotStamp_.data();
   std::size_t s = hash & mask;
-  while (list_.slotStamp_[s] == list_.stamp_) s = (s + 1) & mask;
-  list_.slotStamp_[s] = list_.stamp_;
+  while (stamps[s] == list_.stamp_) s = (s + 1) & mask;
+  stamps[s] = list_.stamp_;
   list_.slotPlay_[s] = play;
 }
 
