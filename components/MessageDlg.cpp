@@ -74,7 +74,11 @@ void TMessageDlg::keyPressEvent(QKeyEvent* event) {
 
 void InstallMessageBox() {
   engine::Ops.RunMessageBox = [](const std::string& text, int kind) {
-    TMessageDlg box(QApplication::activeWindow());
+    // A window that deletes itself when it closes (the splash) must not own
+    // the box: it would take the box with it while the box is open.
+    QWidget* owner = QApplication::activeWindow();
+    if (owner && owner->testAttribute(Qt::WA_DeleteOnClose)) owner = nullptr;
+    TMessageDlg box(owner);
     return box.Run(text, kind);
   };
 }

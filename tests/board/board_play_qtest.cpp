@@ -1,6 +1,9 @@
 // Playing on the board window: the hit tests of every skin, whole games
 // against the computer by mouse and by keyboard, and the refused moves.
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -12,6 +15,7 @@
 #include "board/BoardView.h"
 #include "board/support/BoardWindow.h"
 #include "board/MesDlg2.h"
+#include "board/Vainqeur.h"
 #include "ui_Main.h"
 #include "engine/GameRecord.h"
 #include "engine/Messages.h"
@@ -138,6 +142,18 @@ class PlayByClicks : public BoardWindow {
     int refused = 0, userTurns = 0;
     QElapsedTimer clock;
     clock.start();
+    // The game ends in the result dialog; the user reads it and goes back
+    // to the finished game.
+    QString resultLine;
+    QTimer answer;
+    answer.setInterval(20);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+      if (auto* d = qobject_cast<board::TDlgVainqeur*>(QApplication::activeModalWidget())) {
+        resultLine = d->findChild<QLabel*>("Label7")->text();
+        QTest::keyClick(d, Qt::Key_Escape);
+      }
+    });
+    answer.start();
     while (Game.GamePhase != engine::kPhaseEnded && clock.elapsed() < 120000) {
       Pump(5);
       if (std::getenv("PLAY_TRACE"))
@@ -167,6 +183,7 @@ class PlayByClicks : public BoardWindow {
     const engine::Side winner = Game.SideToMove;
     EXPECT_EQ(Game.OffCount[engine::SideIndex(winner)], 15);
     EXPECT_GE(Game.GameValue, 1);
+    EXPECT_EQ(resultLine.toStdString(), Game.PlayerName[engine::SideIndex(winner)] + " " + engine::MsgText(20));
   }
 };
 

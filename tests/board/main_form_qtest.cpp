@@ -424,6 +424,9 @@ TEST_F(StartUp, TheSoundMenuOpensTheOptionsAndTheBoardFollows) {
   QTimer::singleShot(300, [&] {
     QAbstractButton* sound = board::MainForm->ui->SpeedButton25;
     downBefore = sound->isChecked();
+    // The command belongs to a match with an opponent.
+    engine::Game.OpponentName = "Rival";
+    engine::SetGamePhase(engine::Game.GamePhase);
     QTimer::singleShot(0, [] {
       QWidget* d = QApplication::activeModalWidget();
       ASSERT_NE(d, nullptr);
@@ -433,6 +436,7 @@ TEST_F(StartUp, TheSoundMenuOpensTheOptionsAndTheBoardFollows) {
     });
     board::MainForm->findChild<QAction*>("Son1")->trigger();
     downAfter = sound->isChecked();
+    engine::Game.OpponentName.clear();
     board::MainForm->close();
   });
   EXPECT_EQ(Run(), 0);

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -128,6 +129,25 @@ TEST_F(MessageDlgTest, EngineMessagesUseTheBox) {
     if (QWidget* w = QApplication::activeModalWidget()) QTest::keyClick(w, Qt::Key_Escape);
   });
   EXPECT_EQ(engine::ShowGameMessage("Quitter ?", 3), 2);
+  engine::Ops = saved;
+}
+
+// A window that deletes itself on closing (the splash) may be the active
+// one when a message comes: closing it meanwhile leaves the box alone.
+TEST_F(MessageDlgTest, ABoxOutlivesASelfDeletingActiveWindow) {
+  const engine::EngineOps saved = engine::Ops;
+  components::InstallMessageBox();
+  auto* splash = new QWidget;
+  splash->setAttribute(Qt::WA_DeleteOnClose);
+  splash->show();
+  QApplication::setActiveWindow(splash);
+  QPointer<QWidget> watch(splash);
+  QTimer::singleShot(50, [splash] { splash->close(); });
+  QTimer::singleShot(200, [] {
+    if (QWidget* w = QApplication::activeModalWidget()) QTest::keyClick(w, Qt::Key_Escape);
+  });
+  EXPECT_EQ(engine::ShowGameMessage("Quitter ?", 3), 2);
+  EXPECT_TRUE(watch.isNull());
   engine::Ops = saved;
 }
 
