@@ -35,6 +35,10 @@ standard input closes. It keeps:
               (also of a match still to come) and makes the session a
               watcher from there, "@SeePos:n" answers "#SeePos:", "@RevancheF:" starts
               the rematch or, against "Quillmarble", answers "#RevancheF:3"
+  residents   --resident Name lists a player of the server's own that accepts
+              any invitation (the inviter sends the game starts) and plays
+              its side through the relay: the first legal play of the
+              independent move generator, never a double, every double taken
   bots        --bot Name=T1,T2 lists a scripted opponent "Name" that accepts
               any invitation (the inviter waits for the game start) and then
               sends the texts T1, T2... as its game messages ("\\u00XX"
@@ -88,6 +92,7 @@ import socket
 import time
 
 import registration_desk
+import resident_player
 
 COMPUTER = "Quillmarble"
 OPERATOR = "Warden"
@@ -153,6 +158,36 @@ class ScriptedBot(Player):
         return match
 
 
+class Resident(Player):
+    """Accepts every invitation and plays its side through the relay, giving
+    the server the commands a client gives."""
+
+    def __init__(self, world, nick):
+        super().__init__(world, nick, str(world.next_sid()))
+        self.state = 0
+        self.game = None
+        self.opponent = None
+
+    def command(self, text):
+        self.world.log(self, "C>S", b(text + "|"))
+        self.world.handle(self, text)
+
+    def invited(self, inviter, length, text):
+        self.opponent = inviter
+        self.game = resident_player.ResidentGame(
+            length, lambda t: self.command(f"@STo:{inviter.nick}:{t}"), self.command)
+        match = self.world.start_match(inviter, self, length, text, first_sends=inviter)
+        self.command(f"@GetS:{inviter.nick}")
+        return match
+
+    def deliver(self, data):
+        if self.game is None:
+            return
+        for piece in data.decode("latin-1").split("|"):
+            if piece and piece != "ok" and piece[0] not in "#>":
+                self.game.take(piece)
+
+
 class Session(Player):
     def __init__(self, world, conn, number):
         super().__init__(world, None, str(world.next_sid()))
@@ -196,7 +231,8 @@ class Match:
 
 
 class World:
-    def __init__(self, version=20, no_answer=(), bots=None, log_path=None, accounts_path=None, ok_acks=False):
+    def __init__(self, version=20, no_answer=(), bots=None, log_path=None, accounts_path=None, ok_acks=False,
+                 residents=()):
         self.version = version
         self.ok_acks = ok_acks
         # With an accounts file the service has accounts: the sign-up desk
@@ -216,6 +252,8 @@ class World:
         self.players.append(ComputerOpponent(self))
         for nick, texts in (bots or {}).items():
             self.players.append(ScriptedBot(self, nick, texts))
+        for nick in residents:
+            self.players.append(Resident(self, nick))
         self.commands = [
             ("@Ver:", self.on_ver), ("@New:", self.on_new), ("@Ask", self.on_ask), ("@See:", self.on_see),
             ("@Match:", self.on_match_list), ("@GetInfo:", self.on_getinfo), ("@Dispo:", self.on_dispo),
@@ -498,7 +536,7 @@ class World:
         name, _, tail = rest.partition(":")
         length, _, text = tail.partition("$")
         target = self.find(name)
-        if isinstance(target, ScriptedBot):
+        if isinstance(target, ScriptedBot) or (isinstance(target, Resident) and target.state == 0):
             target.invited(s, length, text)
         elif isinstance(target, Session):
             target.deliver(b(f"#Inv:{s.nick}:{tail}|"))
