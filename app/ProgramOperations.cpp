@@ -1,6 +1,7 @@
 #include "app/ProgramOperations.h"
 
 #include <QApplication>
+#include <QMessageBox>
 
 #include <cstdio>
 #include <string>
@@ -32,11 +33,13 @@
 #include "net/FirstConnection.h"
 #include "net/Login.h"
 #include "net/PhotoDownload.h"
+#include "net/Relay.h"
 #include "net/ServerEvents.h"
 #include "net/ServerProtocol.h"
 #include "net/Sockets.h"
 #include "net/Windows.h"
 #include "platform/Secret.h"
+#include "platform/Text.h"
 
 namespace app {
 
@@ -45,6 +48,8 @@ namespace {
 constexpr int kMsgStopMatchQuestion = 273;
 
 bool Connected() { return net::Connected == 1; }
+
+bool exceptionLogger = false;
 
 // The stop-match command until the lobby cycle brings its own: asks unless
 // the user only watches, ends the game on the server and goes back to the
@@ -61,7 +66,24 @@ void StopMatch() {
 
 }  // namespace
 
+bool ExceptionLoggerInstalled() { return exceptionLogger; }
+
+void HandleException(const std::string& message) {
+  const std::string line = "##Except :" + message;
+  if (exceptionLogger) {
+    net::TraceError(line);
+    net::TraceMessage(line);
+    return;
+  }
+  std::fprintf(stderr, "%s\n", line.c_str());
+  QMessageBox::critical(nullptr, board::ApplicationTitle, QString::fromLocal8Bit(message.c_str()));
+}
+
 void InstallProgramOperations() {
+  exceptionLogger = false;
+  net::LoginUi.InstallExceptionHandler = [] {
+    exceptionLogger = !(board::MainForm && board::MainForm->FirstArgument() == "ZRW");
+  };
   net::NetInitialization();
   net::InstallNetworkClient();
 
@@ -95,6 +117,8 @@ void InstallProgramOperations() {
     net::BindServerSocket(*new net::TSockets(board));
     net::BindPhotoSocket(*new net::TSockets(board));
     net::ConnectDlg = new net::TConnectDlg(board);
+    // The fonts are registered by now: the dialogs take the private one.
+    lobby::Actions.DialogFontFace = platform::FromQString(board::DialogFontFamily);
     lobby::CreateLobby(board, QApplication::arguments());
     lobby::InstallBanner(board);
   };
@@ -151,6 +175,7 @@ void InstallProgramOperations() {
     if (board::DlgVainqeur) board::DlgVainqeur->SetModalResult(result);
   };
   lobby::Actions.ResultDialogOpen = [] { return board::DlgVainqeur != nullptr; };
+  lobby::Actions.SendMidMovePosition = [] { net::SendSavePosition(true); };
 }
 
 }  // namespace app

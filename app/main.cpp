@@ -1,9 +1,7 @@
 // The program block: the application, its title and icon, the board window
 // (the only window made at start; it makes every other), and the loop.
 #include <QApplication>
-#include <QMessageBox>
 
-#include <cstdio>
 #include <exception>
 
 #include "app/ProgramOperations.h"
@@ -25,10 +23,9 @@ class Application : public QApplication {
     } catch (const board::StartupAbort& abort) {
       QCoreApplication::exit(abort.Code);
     } catch (const std::exception& e) {
-      std::fprintf(stderr, "##Except :%s\n", e.what());
-      QMessageBox::critical(nullptr, board::ApplicationTitle, QString::fromLocal8Bit(e.what()));
+      app::HandleException(e.what());
     } catch (...) {
-      std::fprintf(stderr, "##Except :unknown\n");
+      app::HandleException("unknown");
     }
     return false;
   }

@@ -1,5 +1,7 @@
 #include "board/DataFolder.h"
 
+#include "components/Translate.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileSystemModel>
@@ -23,7 +25,6 @@ namespace fs = std::filesystem;
 namespace board {
 
 bool SettingsMissing = false;
-fs::path ArchivePath;
 QRgb TransparentColor = qRgb(255, 0, 255);
 
 namespace {
@@ -77,7 +78,8 @@ fs::path FindProgramFolder() {
 void InitGlobalUnit() {
   engine::ProgramFolder = FindProgramFolder();
   engine::DataFolder = engine::ProgramFolder;
-  ArchivePath = engine::DataFile(engine::ProgramFolder, "US.DAT");
+  // Windows made before the language is known (the welcome screen) read it too.
+  components::ArchivePath = engine::DataFile(engine::ProgramFolder, "US.DAT").string();
   SettingsMissing = !fs::exists(FileIn(engine::ProgramFolder, "QUILLM.INI"));
   TransparentColor = qRgb(255, 0, 255);
   engine::ResetGameStateAtStart();
@@ -156,6 +158,7 @@ bool SetUpDataFolder(const DataFolderQuestion& ask) {
 TInstDlg::TInstDlg(QWidget* owner) : platform::Dialog(owner), ui(new Ui::TInstDlg) {
   ui->setupUi(this);
   platform::PrepareForm(this);
+  platform::FitButtonCaptions(this);
   ui->DriveComboBox1->hide();  // folders have no drives here
   folders_ = new QFileSystemModel(this);
   folders_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);

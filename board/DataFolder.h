@@ -24,7 +24,6 @@ inline constexpr std::string_view kVersionText = "3.1";
 
 // Set by the unit initialisation (InitGlobalUnit).
 extern bool SettingsMissing;              // no QUILLM.INI in the program folder at start
-extern std::filesystem::path ArchivePath;  // the translation archive
 extern QRgb TransparentColor;
 
 // The folder of the program's read-only data: $DICEBROOK_PROGRAM_DIR when

@@ -67,9 +67,13 @@ std::function<std::unique_ptr<QPrinter>()> MakePrinter = []() -> std::unique_ptr
 
 bool WritePageBitmap(const QString& fileName, QSize size, bool colour, const QFont& font, const PageParts& parts,
                      QString* why) {
-  // A colour bitmap of the largest export size needs 400 MB: a failed
+  // A colour bitmap of the largest export size needs 400 MB. Anything far
+  // beyond that is refused before it is asked of the memory; a failed
   // allocation gives a null image, which is told rather than drawn on.
-  QImage image(size, QImage::Format_RGB32);
+  constexpr qint64 kMostBitmapBytes = qint64(1) << 30;
+  const bool possible = size.width() > 0 && size.height() > 0 &&
+                        qint64(size.width()) * size.height() * 4 <= kMostBitmapBytes;
+  QImage image = possible ? QImage(size, QImage::Format_RGB32) : QImage();
   if (image.isNull()) {
     if (why) *why = QStringLiteral("%1 x %2").arg(size.width()).arg(size.height());
     return false;

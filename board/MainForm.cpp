@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "board/Artwork.h"
@@ -239,8 +240,7 @@ void TMainForm::FormCreate() {
   }
   Parts.MessagesLoaded();
   const int language = Settings::Display::Langage;
-  ArchivePath = engine::DataFile(engine::ProgramFolder, language == 3 ? "SP.DAT" : "US.DAT");
-  components::ArchivePath = ArchivePath.string();
+  components::ArchivePath = engine::DataFile(engine::ProgramFolder, language == 3 ? "SP.DAT" : "US.DAT").string();
   if (language == 2 || language == 3) {
     auto* translate = new components::TTranslate(this);
     translate->FileName = (engine::ProgramFolder / "US" / "Main.US").string();
@@ -337,6 +337,8 @@ void TMainForm::CreateDialogsStage() {
   engine::GameRecord.Init();
   engine::NewGame();
   MesDLg2 = new TMesDLg2(this);
+  // Over the visible lobby, else over the board's centre.
+  MesDLg2->Place = [this](QWidget* notice) { PlaceDialog(notice); };
   InstallCubeDialogs(this, [this](QWidget* dialog) { PlaceDialog(dialog); });
   InstallGameDialogs(this, [this](QWidget* dialog) { PlaceDialog(dialog); });
   QGuiApplication::restoreOverrideCursor();
@@ -587,7 +589,12 @@ void TMainForm::LayoutBoard() {
   ui->Label11->move(f[51] + f[53] - ui->Label11->width() - L - 20, ui->Label2->y());
   ui->Memo1->setGeometry(3, 3, std::max(0, width - 6), std::max(0, F - 6));
   ui->Image8->move(f[51] + f[53] - L - 18, B - 30);
-  const bool chat = !engine::Game.Spectator && engine::Game.OpponentName != "Quillmarble";
+  // The connection log window, a developer's view, keeps the chat open.
+  const auto tops = QApplication::topLevelWidgets();
+  const bool logShown = std::any_of(tops.begin(), tops.end(), [](const QWidget* w) {
+    return w->objectName() == "ConnectDlg" && w->isVisible();
+  });
+  const bool chat = (!engine::Game.Spectator && engine::Game.OpponentName != "Quillmarble") || logShown;
   ui->Memo1->setEnabled(chat);
   ui->ListBox1->setEnabled(chat);
   ui->Image8->setVisible(chat);

@@ -27,8 +27,15 @@ TMesDLg2::~TMesDLg2() { delete ui; }
 
 void TMesDLg2::ShowNotice(const QString& text, int ms) {
   ui->Label1->setText(text);
+  // As wide as the text and 20 pixels.
+  const int w = ui->Label1->fontMetrics().horizontalAdvance(text) + 20;
+  setFixedSize(w, height());
+  ui->Panel1->resize(w, ui->Panel1->height());
+  ui->Label1->resize(w - 4, ui->Label1->height());
   Timer1->setInterval(ms > 0 ? ms : 2000);
-  if (QWidget* owner = parentWidget()) {
+  if (Place) {
+    Place(this);
+  } else if (QWidget* owner = parentWidget()) {
     const QPoint centre = owner->mapToGlobal(owner->rect().center());
     move(centre.x() - width() / 2, centre.y() - height() / 2);
   }

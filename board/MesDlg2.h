@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 namespace Ui {
 class TMesDLg2;
 }
@@ -17,8 +19,10 @@ class TMesDLg2 : public QWidget {
   explicit TMesDLg2(QWidget* owner = nullptr);
   ~TMesDLg2() override;
 
-  // Shows the text for `ms` milliseconds, over the owner's centre.
+  // Shows the text for `ms` milliseconds, placed by Place (over the owner's
+  // centre without it).
   void ShowNotice(const QString& text, int ms);
+  std::function<void(QWidget* notice)> Place;
 
   void FormShow();
   void Timer1Timer();

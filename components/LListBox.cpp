@@ -28,7 +28,8 @@ class LineDelegate : public QStyledItemDelegate {
     list_->DrawLine(*painter, index.row(), option.rect, state);
   }
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    return {QStyledItemDelegate::sizeHint(option, index).width(), list_->ItemHeight()};
+    const int height = list_->OnMeasureItem ? list_->OnMeasureItem(list_, index.row()) : list_->ItemHeight();
+    return {QStyledItemDelegate::sizeHint(option, index).width(), height};
   }
 
  private:

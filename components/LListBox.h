@@ -55,6 +55,8 @@ class TLListBox_ : public QListWidget {
 
   std::function<void(TLListBox_*, int index, const QRect& rect, unsigned state)> OnDrawItem;
   std::function<void(TLListBox_*, const QRect& rect, int dxTile, int dyTile)> OnEraseBkgnd;
+  // Variable line heights: the height of line `index`; ItemHeight without it.
+  std::function<int(TLListBox_*, int index)> OnMeasureItem;
 
   // The items' update bracket (nested; the list redraws when it closes).
   void BeginItemsUpdate();

@@ -28,9 +28,11 @@ std::string TrimTrailingBlanks(std::string_view text) {
 std::string TrimBlanks(std::string_view text) { return TrimTrailingBlanks(TrimLeadingBlanks(text)); }
 
 std::string IntToStrWidth(long long value, int width) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%*lld", std::clamp(width, 0, 40), value);
-  return buf;
+  // Widths up to 255 pad in full; a longer number is never cut.
+  std::string digits = std::to_string(value);
+  const std::size_t w = static_cast<std::size_t>(std::clamp(width, 0, 255));
+  if (digits.size() < w) digits.insert(0, w - digits.size(), ' ');
+  return digits;
 }
 
 std::string RealToStrFmt(int width, int decimals, double value) {

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include "board/Services.h"
@@ -276,6 +277,7 @@ void TServDlg::Button1Click() {
   ui->Edit1->setText(Q(shown));
   Nickname = shown;
   net::SendLogin();
+  Others.LoadMessages();
 }
 
 void TServDlg::Button2Click() { net::CancelConnection(); }
@@ -707,7 +709,11 @@ bool TServDlg::eventFilter(QObject* watched, QEvent* event) {
 int TServDlg::RunModal() {
   try {
     return exec();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "##Except :%s\n", e.what());
+    return platform::mrCancel;
   } catch (...) {
+    std::fprintf(stderr, "##Except :unknown\n");
     return platform::mrCancel;
   }
 }

@@ -1,7 +1,11 @@
 #include "lobby/Install.h"
 
+#include <QAction>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QTimer>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "board/StartUpParts.h"
@@ -10,10 +14,15 @@
 #include "engine/Operations.h"
 #include "engine/PlayerFiles.h"
 #include "engine/Settings.h"
+#include "lobby/ChatStrip.h"
+#include "lobby/Dlgchat.h"
+#include "board/MainForm.h"
 #include "lobby/Dlginv.h"
 #include "lobby/Dlgrmatc.h"
 #include "lobby/Dlgserv.h"
 #include "lobby/LobbyOps.h"
+#include "lobby/MessagesPage.h"
+#include "lobby/base/MessageStore.h"
 #include "lobby/base/Hooks.h"
 #include "lobby/base/Preferences.h"
 #include "lobby/base/Text.h"
@@ -26,6 +35,7 @@
 #include "net/ServerEvents.h"
 #include "net/ServerProtocol.h"
 #include "net/Windows.h"
+#include "platform/Form.h"
 #include "platform/Text.h"
 #include "ui_Dlgserv.h"
 
@@ -59,7 +69,15 @@ void CopyConfiguredServers() {
 }  // namespace
 
 void CloseLobby(int result) {
-  if (ServDlg && ServDlg->isVisible()) ServDlg->SetModalResult(result);
+  if (!ServDlg || !ServDlg->isVisible()) return;
+  // The lobby's modal run ends only once the dialogs above it have closed:
+  // when the lobby goes for any other reason than a match, they go too (a
+  // starting match lets the invitation show its answer until "Jouer").
+  if (result != platform::mrOk) {
+    if (InvDlg) InvDlg->SetModalResult(platform::mrCancel);
+    if (RMatchDlg) RMatchDlg->SetModalResult(platform::mrCancel);
+  }
+  ServDlg->SetModalResult(result);
 }
 
 TServDlg* CreateLobby(QWidget* board, const QStringList& arguments) {
@@ -68,6 +86,9 @@ TServDlg* CreateLobby(QWidget* board, const QStringList& arguments) {
   auto* lobby = new TServDlg(board, arguments);
   lobby->setObjectName("ServDlg");
   InstallLobby(lobby);
+  if (ChatDlg) InstallChatWindow(ChatDlg);
+  else CreateChatWindow();
+  if (auto* form = dynamic_cast<board::TMainForm*>(board)) InstallChatStrip(*form);
   return lobby;
 }
 
@@ -96,7 +117,10 @@ void InstallLobby(TServDlg* lobby) {
     lobby->UpdateLobbyCounters();
   };
   net::QueueOps.SortPlayers = [lobby] { lobby->Button4Click(); };
-  net::QueueOps.ArmRefreshTimers = [lobby] { lobby->Timer2->start(); };
+  net::QueueOps.ArmRefreshTimers = [lobby] {
+    lobby->Timer2->start();
+    if (ChatDlg) ChatDlg->Timer1->start();
+  };
 
   // The login.
   net::LoginUi.EnableConnectionPage = [&ui] {
@@ -137,6 +161,7 @@ void InstallLobby(TServDlg* lobby) {
 
   InstallInvitationHooks();
   InstallUnfinishedHooks();
+  InstallMessagesPage(lobby);
 }
 
 void NewsTickerStep() {
@@ -178,14 +203,25 @@ int RunLobbyCycle(QWidget* board) {
   if (net::ServerIndex >= 0 && net::ServerIndex < ui.ComboBox1->count()) ui.ComboBox1->setCurrentIndex(net::ServerIndex);
   else ui.ComboBox1->setCurrentIndex(0);
   net::ResetGameQueue();
-  (void)board;
   const int result = lobby->RunModal();
+  SaveMessages();
   if (lobby->OnLobbyPage()) {
     engine::Settings::Display::Xserv = lobby->x();
     engine::Settings::Display::Yserv = lobby->y();
   }
   if (result != platform::mrOk) return result;
 
+  if (board) {
+    // The board window's chat strip starts empty, and its stop command says
+    // whether it stops a match or the watching of one.
+    if (auto* memo = board->findChild<QPlainTextEdit*>("Memo1")) memo->clear();
+    if (auto* strip = board->findChild<QListWidget*>("ListBox1")) strip->clear();
+    const bool watching = game.Spectator;
+    if (auto* stop = board->findChild<QAction*>("Arrt1")) stop->setText(Q(MessageText(watching ? 289 : 287)));
+    const QString hint = Q(MessageText(watching ? 290 : 288));
+    for (const char* name : {"Arrt1", "SpeedButton28", "Gbtn4"})
+      if (QObject* control = board->findChild<QObject*>(name)) platform::SetHint(control, hint);
+  }
   net::FetchUnfinished = true;
   net::LoginName = B(ui.Edit1->text()).substr(0, net::kLoginNameMax);
   net::LoginPassword = B(ui.Edit2->text()).substr(0, net::kLoginPasswordMax);

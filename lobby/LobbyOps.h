@@ -33,6 +33,8 @@ struct LobbyWindowOps {
   // The chat window's private messages.
   std::function<void(const std::string& line)> AddPrivateChatLine = [](const std::string&) {};
   std::function<void()> ShowPreferences = [] {};
+  // LoadMessages, once the login has been sent.
+  std::function<void()> LoadMessages = [] {};
   std::function<void()> ShowAbout = [] {};
   std::function<void(const std::string& caption)> SetChatCaption = [](const std::string&) {};
   // The invitation dialog's waiting texts (Label14, Button6).

@@ -59,11 +59,9 @@ std::optional<Rating> ParseRating(std::string_view text) {
   return Rating{*elo, *experience};
 }
 
-std::optional<int> ParseState(std::string_view text) {
-  const auto state = lobby::ParseInt(text);
-  if (!state || *state < lobby::kStateFree || *state > lobby::kStateHidden) return std::nullopt;
-  return state;
-}
+// Any number: a state this client does not know keeps the player, who
+// sorts after the known states.
+std::optional<int> ParseState(std::string_view text) { return lobby::ParseInt(text); }
 
 bool IsNickname(std::string_view name) { return engine::SameTextNoCase(name, lobby::Nickname); }
 

@@ -1,11 +1,13 @@
 #include "net/Sockets.h"
 
+#include <QMessageBox>
 #include <QMetaObject>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/Operations.h"
 #include "platform/Socket.h"
 #include "platform/SocketApi.h"
 
@@ -91,7 +93,14 @@ void TSockets::SocketError(int error, const std::string& where, int socket, Link
     link->Socket.WatchRead(false);
     link->Socket.WatchWrite(false);
   }
-  ReportError(error, std::string(platform::ErrorText(error)) + " in " + where + " Socket:" + std::to_string(socket));
+  const std::string text = std::string(platform::ErrorText(error)) + " in " + where + " Socket:" + std::to_string(socket);
+  if (!OnErrorOccurred) {
+    // Nobody owns this socket's errors: the user is told and the program ends.
+    QMessageBox::critical(nullptr, "WINSOCK ERROR", QString::fromLocal8Bit(text.c_str()));
+    engine::Ops.ExitProgram(1);
+    return;
+  }
+  ReportError(error, text);
   if (fatal && socket != -1 && (link = FindId(id)) != nullptr) PostClosed(link);
 }
 

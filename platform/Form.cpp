@@ -3,8 +3,12 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QLayout>
+#include <QPushButton>
 #include <QTabBar>
 #include <QVariant>
+
+#include <algorithm>
 #include <QWidget>
 
 #include "platform/Dialog.h"
@@ -105,6 +109,21 @@ bool IsBlockedByModal(const QWidget* window) {
       if (owner->window() == window) return true;
   }
   return false;
+}
+
+}  // namespace platform
+
+namespace platform {
+
+void FitButtonCaptions(QWidget* form) {
+  for (QPushButton* b : form->findChildren<QPushButton*>()) {
+    const int needed = b->sizeHint().width();
+    if (needed <= b->width() || b->parentWidget()->layout()) continue;
+    const int room = b->parentWidget()->width();
+    const int width = std::min(needed, room);
+    const int left = std::clamp(b->x() - (width - b->width()) / 2, 0, std::max(0, room - width));
+    b->setGeometry(left, b->y(), width, b->height());
+  }
 }
 
 }  // namespace platform

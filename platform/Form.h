@@ -40,6 +40,9 @@ class QWidget;
 namespace platform {
 
 void PrepareForm(QWidget* form);
+// Widens, about its centre and inside the form, every push button whose
+// caption does not fit it in this machine's fonts.
+void FitButtonCaptions(QWidget* form);
 
 int Tag(const QObject* component);
 void SetTag(QObject* component, int tag);

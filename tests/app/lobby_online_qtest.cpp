@@ -7,15 +7,25 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <QLabel>
+#include <QPushButton>
+#include <QProcess>
+
+#include <cstdlib>
 #include <functional>
+#include <unistd.h>
 
 #include "app/ProgramOperations.h"
 #include "app/support/ProgramRun.h"
 #include "board/MainForm.h"
 #include "board/StartUpParts.h"
 #include "engine/GameState.h"
+#include "engine/Messages.h"
+#include "platform/Text.h"
+#include <QAction>
 #include "lobby/Dlginv.h"
 #include "lobby/Dlgserv.h"
+#include "net/Connection.h"
 #include "net/support/ServerProcess.h"
 #include "ui_Dlginv.h"
 #include "ui_Dlgserv.h"
@@ -48,10 +58,38 @@ class UserScript {
   std::size_t next_ = 0;
 };
 
+// The other player: the network client of the end-to-end tests in its own
+// process, logged in as `nick`, inviting or accepting.
+class OtherPlayer {
+ public:
+  OtherPlayer(int port, const std::string& nick, const QStringList& role) {
+    char pattern[] = "/tmp/dicebrook-other-XXXXXX";
+    if (::mkdtemp(pattern)) dir_ = pattern;
+    QStringList args{"--port", QString::number(port), "--nick", QString::fromStdString(nick), "--probe",
+                     QString::fromStdString(dir_ + "/probe.txt"), "--data-dir", QString::fromStdString(dir_),
+                     "--max-seconds", "60"};
+    if (const char* program = std::getenv("DICEBROOK_PROGRAM_DIR")) args << "--program-dir" << program;
+    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process_.start(DICEBROOK_NET_HARNESS, args + role);
+  }
+  ~OtherPlayer() {
+    process_.kill();
+    process_.waitForFinished(5000);
+    std::error_code ignored;
+    if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
+  }
+
+ private:
+  std::string dir_;
+  QProcess process_;
+};
+
 class LobbyOnline : public ProgramRun {
  protected:
   void SetUp() override {
     ProgramRun::SetUp();
+    net::Connected = 0;  // what an earlier run in this process left
+    net::Connecting = false;
     ASSERT_TRUE(server.Start("practice_server.py",
                              {"--model", "--log", QString::fromStdString(server.Path("server.jsonl")),
                               "--max-seconds", "60"},
@@ -72,6 +110,8 @@ class LobbyOnline : public ProgramRun {
         opponent = engine::Game.OpponentName;
         names = engine::Game.PlayerName;
         computerSide = engine::Game.ComputerSide;
+        stopCaption = board->findChild<QAction*>("Arrt1")->text();
+        stopExpected = platform::ToQString(engine::MsgText(287));
         QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
       }
       return result;
@@ -104,6 +144,7 @@ class LobbyOnline : public ProgramRun {
   std::string opponent;
   std::array<std::string, 2> names;
   std::array<bool, 2> computerSide{};
+  QString stopCaption, stopExpected;
 };
 
 }  // namespace
@@ -136,6 +177,8 @@ TEST_F(LobbyOnline, ALoginReachesTheLobbyAndAnInvitationOfTheComputerStartsTheMa
   EXPECT_EQ(names[0], "Tester");
   EXPECT_EQ(names[1], "Quillmarble");
   EXPECT_EQ(computerSide, (std::array<bool, 2>{false, true}));  // the computer plays the opponent's side
+  EXPECT_FALSE(stopExpected.isEmpty());
+  EXPECT_EQ(stopCaption, stopExpected);
 }
 
 TEST_F(LobbyOnline, QuittingTheLobbyEndsTheProgram) {
@@ -148,4 +191,70 @@ TEST_F(LobbyOnline, QuittingTheLobbyEndsTheProgram) {
   EXPECT_EQ(user.Done(), 2u);
   EXPECT_EQ(results, (std::vector<int>{2}));
   EXPECT_TRUE(Logged("C>S", "@See:|"));
+}
+
+// Open: the accepted invitation reaches the server and the server starts the
+// match ("#Play:Bob:3:801:0$"), the lobby is closed with 1 after the match
+// notice, yet its modal run ends with 2 and no opponent; see the report.
+TEST_F(LobbyOnline, DISABLED_AnInvitationFromAnotherPlayerIsShownAndAccepted) {
+  OtherPlayer bob(server.Port(), "Bob", {"--invite", "Tester:3"});
+  UserScript user;
+  LogIn(user);
+  user.When([] { return lobby::InvDlg && lobby::InvDlg->isVisible(); }, [] {
+    Ui::TInvDlg& ui = *lobby::InvDlg->ui;
+    EXPECT_EQ(lobby::InvDlg->Page(), lobby::kPageReceived);
+    EXPECT_EQ(ui.Label4->text(), "Bob");
+    EXPECT_TRUE(ui.Label10->text().startsWith("3 "));
+    QTest::keyClicks(ui.Memo3, "avec plaisir");
+    QTest::mouseClick(ui.Button3, Qt::LeftButton);
+  });
+  // The match's notice ("Match en 3 points contre Bob."), answered.
+  user.When([] {
+    QWidget* box = QApplication::activeModalWidget();
+    return box && box != lobby::ServDlg && box != lobby::InvDlg;
+  }, [] {
+    QWidget* box = QApplication::activeModalWidget();
+    bool notice = false;
+    for (QLabel* label : box->findChildren<QLabel*>()) notice |= label->text().contains("Bob");
+    EXPECT_TRUE(notice);
+    static_cast<QDialog*>(box)->done(1);
+  });
+  user.Start();
+  EXPECT_EQ(RunProgram(), 0) << fatal;
+  EXPECT_EQ(user.Done(), 3u);
+  EXPECT_EQ(results, (std::vector<int>{1}));
+  EXPECT_TRUE(Logged("S>C", "#Inv:Bob:3$"));
+  EXPECT_TRUE(Logged("C>S", "@Play:Bob:3$avec plaisir"));
+  EXPECT_EQ(opponent, "Bob");
+  EXPECT_EQ(names[0], "Tester");
+  EXPECT_EQ(names[1], "Bob");
+  EXPECT_EQ(computerSide, (std::array<bool, 2>{false, false}));
+}
+
+TEST_F(LobbyOnline, AnInvitationToAnotherPlayerIsAcceptedAndTheMatchStarts) {
+  OtherPlayer bob(server.Port(), "Bob", {"--accept"});
+  UserScript user;
+  LogIn(user);
+  user.When([] { return LobbyShowsPlayer("Bob") && lobby::ServDlg->ui->LListBox1->count() > 2; }, [] {
+    Ui::TServDlg& ui = *lobby::ServDlg->ui;
+    ui.LListBox1->setCurrentRow(lobby::ServDlg->IndexInLListBox("Bob"));
+    lobby::ServDlg->UpdateControls();
+    QTimer::singleShot(0, [&ui] { QTest::mouseClick(ui.Button24, Qt::LeftButton); });
+  });
+  user.When([] { return lobby::InvDlg && lobby::InvDlg->isVisible(); }, [] {
+    Ui::TInvDlg& ui = *lobby::InvDlg->ui;
+    EXPECT_TRUE(ui.RadioButton2->isChecked());  // two new players: the match counts
+    ui.SpinEdit1->setValue(3);
+    QTest::mouseClick(ui.Button4, Qt::LeftButton);
+    EXPECT_EQ(lobby::InvDlg->Page(), lobby::kPageWaiting);
+  });
+  user.When([] { return lobby::InvDlg && lobby::InvDlg->Page() == lobby::kPageAccepted; },
+            [] { QTest::mouseClick(lobby::InvDlg->ui->Button13, Qt::LeftButton); });
+  user.Start();
+  EXPECT_EQ(RunProgram(), 0) << fatal;
+  EXPECT_EQ(user.Done(), 4u);
+  EXPECT_EQ(results, (std::vector<int>{1}));
+  EXPECT_TRUE(Logged("C>S", "@Inv:Bob:3$"));
+  EXPECT_TRUE(Logged("S>C", "#Play:Bob:3:"));
+  EXPECT_EQ(opponent, "Bob");
 }

@@ -2,12 +2,17 @@
 // each operation that has a real counterpart reaches it, so a default that
 // was never replaced fails here.
 #include <QAction>
+#include <QCheckBox>
+#include <QPlainTextEdit>
 #include <QApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QTimer>
 #include <gtest/gtest.h>
 
+#include "app/ProgramOperations.h"
 #include "board/MainForm.h"
+#include "board/MesDlg2.h"
 #include "board/StartUpParts.h"
 #include "engine/Cube.h"
 #include "engine/GameState.h"
@@ -17,8 +22,12 @@
 #include "engine/PlayerFiles.h"
 #include "engine/Settings.h"
 #include "engine/ShowMessage.h"
+#include "lobby/Actions.h"
 #include "lobby/base/Players.h"
+#include "lobby/Dlgserv.h"
+#include "net/ConnectDlg.h"
 #include "net/Connection.h"
+#include "components/Translate.h"
 #include "net/Dispatcher.h"
 #include "net/Login.h"
 #include "net/Notices.h"
@@ -47,6 +56,14 @@ TEST_F(ProgramWiring, TheNetworkUnitStartsAndEndsWithTheProgram) {
   EXPECT_TRUE(startedEmpty);
   EXPECT_TRUE(pendingLine);
   EXPECT_TRUE(net::ControlRing.Empty());  // freed with the board window
+}
+
+// The lobby's dialogs take the private dialog font the board registered.
+TEST_F(ProgramWiring, TheLobbysDialogFontIsTheRegisteredOne) {
+  std::string face;
+  EXPECT_EQ(Run([&] { face = lobby::Actions.DialogFontFace; }), 0) << fatal;
+  EXPECT_FALSE(face.empty());
+  EXPECT_EQ(face, board::DialogFontFamily.toStdString());
 }
 
 TEST_F(ProgramWiring, AServerMatchAgainstTheComputerSetsUpItsPlayersAndHeader) {
@@ -110,7 +127,7 @@ TEST_F(ProgramWiring, NoticesWaitForTheOpponentsCubeAnswerAndComeBackAsTheUserHa
                 g.CubeValue = 1;
                 g.CubeLimit = 64;
                 Settings::Help::MesSpeed = speed;
-                // The relay's answer, until the relay is wired.
+                // Inside the wait for the opponent's answer, who accepts.
                 engine::Ops.WaitCubeAnswer = [&] {
                   duringWait = engine::ShowGameMessage("pending", engine::kMsgKindNotice);
                   return 1;
@@ -137,6 +154,8 @@ TEST_F(ProgramWiring, ClosingStopsAMatchFirstAndAsksBeforeLeavingTheServer) {
               };
               engine::Game.OpponentName = "Remote";
               net::Connected = 1;
+              // The server answers the purge that stopping the match sends.
+              QTimer::singleShot(50, [] { net::DispatchServerMessage("Purge:"); });
               firstClose = board::MainForm->FormCloseQuery();
               backToLobby = engine::Game.BackToLobby && engine::Game.OpponentName.empty();
               secondClose = board::MainForm->FormCloseQuery();
@@ -175,6 +194,89 @@ TEST_F(ProgramWiring, AnAcceptedRenameIsTheLoginOfTheNextStart) {
   const std::string ini = apptest::ReadFile(data / "QUILLM.INI");
   EXPECT_NE(ini.find("Login=Renamed"), std::string::npos) << ini;
   EXPECT_EQ(ini.find("Login=Tester"), std::string::npos) << ini;
+}
+
+TEST_F(ProgramWiring, TheWelcomeScreenShownBeforeTheLanguageIsKnownFindsTheTranslations) {
+  Settings("", 0);
+  std::string archiveAtWelcome;
+  QTimer poll;
+  poll.setInterval(20);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (w->objectName() != "PresDlg" || !w->isVisible()) continue;
+      poll.stop();
+      archiveAtWelcome = components::ArchivePath;
+      w->close();  // the user leaves without a nickname
+      return;
+    }
+  });
+  poll.start();
+  EXPECT_EQ(Run(nullptr), 1);  // no nickname chosen: the program ends
+  EXPECT_EQ(archiveAtWelcome, (program / "DATA" / "US.DAT").string());
+}
+
+TEST_F(ProgramWiring, TheChatStaysOpenWhileTheConnectionLogShows) {
+  std::vector<bool> enabled;
+  EXPECT_EQ(Run([&] {
+              Ui::TMainForm* ui = board::MainForm->ui;
+              engine::Game.OpponentName = "Quillmarble";
+              for (bool logShown : {false, true, false}) {
+                net::ConnectDlg->setVisible(logShown);
+                board::MainForm->LayoutBoard();
+                enabled.push_back(ui->Memo1->isEnabled() && ui->ListBox1->isEnabled());
+              }
+              engine::Game.OpponentName.clear();
+            }),
+            0)
+      << fatal;
+  EXPECT_EQ(enabled, (std::vector<bool>{false, true, false}));
+}
+
+TEST_F(ProgramWiring, AfterTheLoginAnExceptionGoesToTheConnectionLog) {
+  for (const char* first : {"dicebrook", "ZRW"}) {
+    bool before = true, after = false;
+    std::string errors, protocol;
+    EXPECT_EQ(Run(
+                  [&] {
+                    before = app::ExceptionLoggerInstalled();
+                    net::LoginUi.InstallExceptionHandler();  // what an accepted login does
+                    after = app::ExceptionLoggerInstalled();
+                    if (!after) return;  // the developer switch keeps the platform's default box
+                    net::OperatorLevel = 1;
+                    for (QCheckBox* box : {net::ConnectDlg->CheckBox1, net::ConnectDlg->CheckBox3}) box->setChecked(true);
+                    app::HandleException("bad thing");
+                    errors = net::GetMemoText(net::ConnectDlg->Memo2);
+                    protocol = net::GetMemoText(net::ConnectDlg->Memo1);
+                    net::OperatorLevel = 0;
+                  },
+                  {"dicebrook", first}),
+              0)
+        << fatal;
+    EXPECT_FALSE(before) << first;
+    EXPECT_EQ(after, std::string(first) != "ZRW") << first;
+    if (!after) continue;
+    EXPECT_NE(errors.find("##Except :bad thing"), std::string::npos) << errors;
+    EXPECT_NE(protocol.find("##Except :bad thing"), std::string::npos) << protocol;
+  }
+}
+
+TEST_F(ProgramWiring, TheTimedNoticeIsAsWideAsItsTextAndCentredOverTheLobby) {
+  QRect notice, lobbyFrame;
+  int textWidth = 0;
+  EXPECT_EQ(Run([&] {
+              lobby::ServDlg->show();  // as the lobby cycle shows it
+              const std::string text = "A notice long enough to be wider than the form it came in";
+              engine::ShowGameMessage(text, engine::kMsgKindNotice);
+              board::TMesDLg2* n = board::MainForm->MesDLg2;
+              notice = n->frameGeometry();
+              textWidth = n->findChild<QLabel*>("Label1")->fontMetrics().horizontalAdvance(QString::fromStdString(text));
+              lobbyFrame = lobby::ServDlg->geometry();
+              lobby::ServDlg->hide();
+            }),
+            0)
+      << fatal;
+  EXPECT_EQ(notice.width(), textWidth + 20);
+  EXPECT_LE((notice.center() - lobbyFrame.center()).manhattanLength(), 2) << notice.center().x() << "," << notice.center().y();
 }
 
 }  // namespace

@@ -124,6 +124,11 @@ TEST_F(DataFolderTest, TheBannerPictureOfTheDataFolderIsKept) {
 TEST_F(DataFolderTest, TheDialogMakesTheFolderOrStaysOpen) {
   board::TInstDlg dlg;
   EXPECT_EQ(dlg.windowTitle(), "Configuration / Setup");
+  // Every caption ("Annuler / Cancel") is shown whole, inside the dialog.
+  for (QPushButton* b : dlg.findChildren<QPushButton*>()) {
+    EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+    EXPECT_TRUE(dlg.rect().contains(b->geometry())) << b->text().toStdString();
+  }
   EXPECT_EQ(dlg.FindExistingFolder(tmp.path() / "no" / "such" / "folder"), tmp.path());
 
   // A folder that cannot be made keeps the dialog open.

@@ -102,14 +102,19 @@ TEST(TimedNotice, ClosesOnItsTimerOrOnAClick) {
   board::TMesDLg2 notice(&owner);
   notice.ShowNotice("Votre tour", 100);
   EXPECT_TRUE(notice.isVisible());
-  EXPECT_EQ(notice.size(), QSize(253, 19));
+  QLabel* text = notice.findChild<QLabel*>("Label1");
+  const int width = text->fontMetrics().horizontalAdvance("Votre tour") + 20;  // the text and 20
+  EXPECT_EQ(notice.size(), QSize(width, 19));
   EXPECT_TRUE(notice.Timer1->isActive());
-  EXPECT_TRUE(notice.grab().save(Shot("timed-notice.png")));
+  const QImage shot = notice.grab().toImage();
+  EXPECT_TRUE(shot.save(Shot("timed-notice.png")));
+  ASSERT_EQ(shot.size(), QSize(width, 19));
+  // Both margins beside the text show the same background.
+  EXPECT_EQ(shot.pixel(4, 9), shot.pixel(width - 5, 9));
   EXPECT_TRUE(QTest::qWaitFor([&] { return !notice.isVisible(); }, 3000));
 
   notice.ShowNotice("Cliquez-moi", 60000);
-  QLabel* label = notice.findChild<QLabel*>("Label1");
-  QTest::mouseClick(label, Qt::LeftButton);
+  QTest::mouseClick(text, Qt::LeftButton);
   EXPECT_FALSE(notice.isVisible());
   EXPECT_FALSE(notice.Timer1->isActive());
 }

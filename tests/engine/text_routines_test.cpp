@@ -40,6 +40,8 @@ TEST(TextRoutines, NumbersInWidth) {
   EXPECT_EQ(IntToStrWidth(1234, 2), "1234");
   EXPECT_EQ(IntToStrWidth(-5, 4), "  -5");
   EXPECT_EQ(IntToStrWidth(0, 0), "0");
+  EXPECT_EQ(IntToStrWidth(42, 60), std::string(58, ' ') + "42");  // wide columns pad in full
+  EXPECT_EQ(IntToStrWidth(9, 255).size(), 255u);
   EXPECT_EQ(RealToStrFmt(8, 2, 3.14159), "    3.14");
   EXPECT_EQ(RealToStrFmt(0, 1, -2.5), "-2.5");
   EXPECT_EQ(RealToStrFmt(6, 0, 0.35), "     0");

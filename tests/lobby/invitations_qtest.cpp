@@ -21,6 +21,7 @@
 #include "lobby/support/Screenshots.h"
 #include "net/Connection.h"
 #include "net/Outgoing.h"
+#include "net/ServerEvents.h"
 #include "net/Windows.h"
 #include "ui_Dlginv.h"
 #include "ui_Dlgserv.h"
@@ -239,4 +240,24 @@ TEST_F(InvitationsTest, CrossingInvitationsCloseTheComposerAndShowTheOtherPropos
   lobby->Button24Click();
   EXPECT_TRUE(script.Done());
   EXPECT_EQ(sent, (std::vector<std::string>{"@Play:Ann:7$"}));
+}
+
+TEST_F(InvitationsTest, ALostConnectionWhileWaitingClosesTheDialogAndTheLobbyOnce) {
+  Select("Ann");
+  lobby->hide();
+  int lobbyResult = 0;
+  Script script;
+  script.Then([](TInvDlg& d) { QTest::mouseClick(d.ui->Button4, Qt::LeftButton); });
+  script.Then([](TInvDlg& d) {
+    EXPECT_EQ(d.Page(), kPageWaiting);
+    net::SocketOps.CloseLobby(net::kLobbyResultConnectionLost);
+  });
+  script.Start();
+  QTimer::singleShot(0, [&] { QTimer::singleShot(0, [] { lobby::ServDlg->Button24Click(); }); });
+  lobbyResult = RunLobbyCycle(nullptr);
+  EXPECT_TRUE(script.Done());
+  EXPECT_EQ(lobbyResult, net::kLobbyResultConnectionLost);
+  EXPECT_EQ(InvDlg, nullptr);
+  EXPECT_FALSE(lobby->isVisible());
+  EXPECT_EQ(sent, (std::vector<std::string>{"@Inv:Ann:1$"}));  // no cancel sent into a lost connection
 }

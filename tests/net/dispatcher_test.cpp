@@ -98,6 +98,19 @@ TEST_F(DispatcherTest, StateChangesStateRatingAndWatchedMatch) {
   EXPECT_NE(lobby::IndexOfPlayer("Ann"), -1);
 }
 
+TEST_F(DispatcherTest, AnUnknownStateKeepsThePlayerAndSortsLast) {
+  Dispatch({"Ask:Ann:7:1600/20:F", "Ask:Bob:0:1500/3:M"});
+  const auto ann = lobby::FindPlayer("Ann");
+  ASSERT_TRUE(ann);
+  EXPECT_EQ(ann->State, 7);
+  EXPECT_EQ(lobby::ChatPlayers.Size(), 2u);
+  Dispatch({"State:Bob:-1"});
+  const auto bob = lobby::FindPlayer("Bob");
+  ASSERT_TRUE(bob);
+  EXPECT_EQ(bob->State, -1);
+  for (int state : {7, -1}) EXPECT_EQ(lobby::RemapStatusIndex(state), 5) << state;
+}
+
 TEST_F(DispatcherTest, StateOfTheOpponentBreaksTheMatchOnce) {
   Dispatch({"Ask:Bob:1:1500/3:M"});
   engine::Game.OpponentName = "Bob";
@@ -293,8 +306,8 @@ TEST_F(DispatcherTest, HostileFieldsLeaveTheStateAsItWas) {
       "Add:", "Add:Ann", "Add:Ann:x/3:F", "Add:Ann:1500:F", "Add:Ann:1500/x:F", "Add:Ann:-5/3:F",
       "Add:Ann:1e300/3:F", "Add:Ann:nan/3:F", "Add:Ann:1500/-1:F", "Add:Ann:1500/99999999999:F",
       "Add::1500/3:F", "Add:AnnAnnAnnAnnAnnAnnAnnAnnAnnAnnAnnAnnAnnAnn:1500/3:F", "Add:A\x01:1500/3:F",
-      "Ask:Zed:7:1500/3:F", "Ask:Zed:-1:1500/3:F", "Ask:Zed:x:1500/3:F", "Ask:Zed:0:1500", "Ask:",
-      "State:Bob", "State:Bob:", "State:Bob:9", "State:Bob:-1", "State:Bob:0:x/y", "State:Bob:0:1500/-2",
+      "Ask:Zed:x:1500/3:F", "Ask:Zed:0:1500", "Ask:",
+      "State:Bob", "State:Bob:", "State:Bob:0:x/y", "State:Bob:0:1500/-2",
       "State:Bob:2:-4", "State:Bob:2:x", "State:Zed:0:1500/3", "Elo:Bob:x/3", "Elo:Bob:1500", "Elo:Zed:1500/3",
       "Dispo:", "Leave:", "Invisible:Zed", "Score:x:1\xE0" "0[5]", "Score:1", "Score:-1:3",
       "EndMatch:x:1", "EndMatch: 1:2", "EndMatch:1", "SysopR:x", "SysopR:-3", "SysopR:", "WebImgSize:x",

@@ -2,12 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "engine/Operations.h"
 #include "net/Sockets.h"
 #include "net/support/Client.h"
 #include "net/support/PracticeServer.h"
@@ -124,6 +128,32 @@ TEST(Sockets, RefusedPortEndsTheAttemptWithAnError) {
   EXPECT_EQ(client.connects, 0);
   EXPECT_EQ(client.closes, 0);
   EXPECT_EQ(client.socket.OpenConnections(), 0);
+}
+
+TEST(Sockets, AnErrorWithoutAnErrorHandlerIsShownAndEndsTheProgram) {
+  const engine::EngineOps saved = engine::Ops;
+  int exitCode = -1;
+  engine::Ops.ExitProgram = [&](int code) { exitCode = code; };
+  std::string boxTitle, boxText;
+  QTimer closer;
+  closer.setInterval(10);
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      boxTitle = box->windowTitle().toStdString();
+      boxText = box->text().toStdString();
+      box->accept();
+    }
+  });
+  closer.start();
+  net::TSockets socket;
+  socket.IPAddr = "127.0.0.1";
+  socket.Port = std::to_string(nettest::UnusedPort());
+  socket.SConnect();
+  EXPECT_TRUE(WaitUntil([&] { return exitCode != -1; }));
+  engine::Ops = saved;
+  EXPECT_EQ(exitCode, 1);
+  EXPECT_EQ(boxTitle, "WINSOCK ERROR");
+  EXPECT_NE(boxText.find("Connection refused in SConnect"), std::string::npos) << boxText;
 }
 
 // A peer whose accept queue is full never completes the handshake.

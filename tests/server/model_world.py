@@ -4,7 +4,7 @@ clients at once, written from the protocol as the client's tests need it,
 with no code of the client.
 
   practice_server.py --model [--log log.jsonl] [--version 20]
-                     [--no-answer GetS,X,Purge] [--bot NAME=TEXT,TEXT,...]
+                     [--no-answer GetS,X,Purge] [--ok-acks] [--bot NAME=TEXT,TEXT,...]
                      [--max-seconds 60]
 
 prints {"game": port} on stdout and serves until --max-seconds pass or its
@@ -40,8 +40,15 @@ standard input closes. It keeps:
               sends the texts T1, T2... as its game messages ("\\u00XX"
               escapes allowed); a first text "@Replay:<position>" resumes
               the match from that position instead; it answers nothing else
+  chat        "@SMes:All:<text>" gives every other session
+              "#SMes:A(<nick>)<text>"; "@Silent:T"/"@Silent:F" are accepted
+  stored      "@Mess:<name>:<text>" keeps a message for that nickname (case
+              ignored, connected or not); "@GetMess:" hands the session's
+              messages over as "#GetMess:<from>:<dd/mm/yy>:<hh>:<mm>:<text>",
+              oldest first, then "#GetMess:Endall", and forgets them
 
---no-answer leaves "@GetS:", "@X:" or "@Purge:" unanswered, to test waits.
+--no-answer leaves "@GetS:", "@X:" or "@Purge:" unanswered, to test waits;
+--ok-acks sends "ok|" after every game message it relays.
 
 --accounts FILE gives the service accounts, kept in that JSON file as the
 sign-up desk (registration_desk.py) keeps them: a connection that begins
@@ -170,8 +177,9 @@ class Match:
 
 
 class World:
-    def __init__(self, version=20, no_answer=(), bots=None, log_path=None, accounts_path=None):
+    def __init__(self, version=20, no_answer=(), bots=None, log_path=None, accounts_path=None, ok_acks=False):
         self.version = version
+        self.ok_acks = ok_acks
         # With an accounts file the service has accounts: the sign-up desk
         # makes them, and a login must name one with its password.
         self.desk = registration_desk.Desk(accounts_path, instant=False) if accounts_path else None
@@ -180,6 +188,7 @@ class World:
         self.matches = {}
         self.finished = []
         self.waiting_watchers = {}  # match number: sessions
+        self.mailboxes = {}  # upper-case nickname: [(sender, date, hh, mm, text)]
         self.violations = []
         self.sid_counter = 100
         self.match_counter = 800
@@ -198,6 +207,8 @@ class World:
             ("@EndG2:", self.on_endg2), ("@EndG:", self.on_endg), ("@Watch:", self.on_watch),
             ("@SeePos:", self.on_seepos), ("@RevancheF:", self.on_revanchef), ("@Leave:", self.on_leave),
             ("@Lgn:", self.on_lgn), ("@Setup:", self.on_setup), ("@Id:", self.on_id),
+            ("@SMes:All:", self.on_smes), ("@Silent:", self.on_silent), ("@Mess:", self.on_mess),
+            ("@GetMess:", self.on_getmess),
         ]
 
     # ------------------------------------------------------------ helpers
@@ -290,10 +301,12 @@ class World:
         m = sender.match
         if m and COMPUTER in (p.nick for p in m.players):
             self.violations.append(f"game message of a match against {COMPUTER}: {payload!r}")
-        target.deliver(b(payload + "|"))
-        if m and target in m.players and payload[:1] not in ("#", ">"):
+        game = m and target in m.players and payload[:1] not in ("#", ">")
+        ack = b"ok|" if game and self.ok_acks else b""
+        target.deliver(b(payload + "|") + ack)
+        if game:
             for w in m.watchers:
-                w.deliver(b(payload + "|"))
+                w.deliver(b(payload + "|") + ack)
             if payload.startswith(("you:", "me:")):
                 # Who waits to watch gets everything after the game start;
                 # the position to start from follows with the starter's save.
@@ -436,6 +449,23 @@ class World:
         sid, _, payload = rest.partition(":")
         self.relay(s, self.find_sid(sid), payload)
 
+    def on_smes(self, s, rest):
+        self.broadcast(b(f"#SMes:A({s.nick}){rest}|"), but=s)
+
+    def on_silent(self, s, rest):
+        pass
+
+    def on_mess(self, s, rest):
+        name, _, text = rest.partition(":")
+        now = time.localtime()
+        self.mailboxes.setdefault(name.upper(), []).append(
+            (s.nick, time.strftime("%d/%m/%y", now), f"{now.tm_hour:02d}", f"{now.tm_min:02d}", text))
+
+    def on_getmess(self, s, rest):
+        for sender, date, hh, mm, text in self.mailboxes.pop(s.nick.upper(), []):
+            s.deliver(b(f"#GetMess:{sender}:{date}:{hh}:{mm}:{text}|"))
+        s.deliver(b("#GetMess:Endall|"))
+
     def on_save(self, s, rest):
         m = s.match
         if m:
@@ -536,10 +566,10 @@ class World:
             self.log_file = None
 
 
-def parse_bots(specs):
+def parse_bots(entries):
     bots = {}
-    for spec in specs or []:
-        name, _, texts = spec.partition("=")
+    for entry in entries or []:
+        name, _, texts = entry.partition("=")
         bots[name] = [t.encode("latin-1").decode("unicode_escape") for t in texts.split(",") if t]
     return bots
 

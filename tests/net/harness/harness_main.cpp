@@ -7,7 +7,7 @@
 //   net_harness --port P --nick NAME --probe FILE
 //               [--invite NAME:LENGTH] [--accept] [--watch MATCH]
 //               [--double-first] [--resign-first] [--program-dir DIR]
-//               [--data-dir DIR] [--max-seconds N]
+//               [--data-dir DIR] [--max-seconds N] [--seed N]
 //
 // Probe lines: "notice <kind> <text>" (line breaks as "/", message n shows
 // as "<n>"), "lobby <result>", "match <opponent> <remote side>",
@@ -63,6 +63,7 @@ struct Options {
   std::string ProgramDir;
   std::string DataDir;
   int MaxSeconds = 120;
+  std::uint32_t Seed = 0;  // 0: from the clock
 };
 
 Options opt;
@@ -266,7 +267,8 @@ void Install() {
     computer::LoadEndgameTable(DataFile(ProgramFolder, "ENDGAME.DAT").string(), nullptr);
   }
   DefaultProfile = ExpertProfile();
-  SeedRunTimeRandom();
+  if (opt.Seed != 0) SeedRunTimeRandom(opt.Seed);
+  else SeedRunTimeRandom();
 }
 
 bool ParseArgs(const QStringList& args) {
@@ -287,6 +289,7 @@ bool ParseArgs(const QStringList& args) {
     else if (a == "--program-dir") opt.ProgramDir = next();
     else if (a == "--data-dir") opt.DataDir = next();
     else if (a == "--max-seconds") opt.MaxSeconds = std::stoi(next());
+    else if (a == "--seed") opt.Seed = static_cast<std::uint32_t>(std::stoul(next()));
     else return false;
   }
   return opt.Port > 0 && !opt.Probe.empty();

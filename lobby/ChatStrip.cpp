@@ -1,0 +1,231 @@
+#include "lobby/ChatStrip.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QStyledItemDelegate>
+
+#include "board/Commands.h"
+#include "board/GamePhase.h"
+#include "board/MainForm.h"
+#include "board/PaintBox.h"
+#include "engine/GameState.h"
+#include "engine/Settings.h"
+#include "lobby/Dlgchat.h"
+#include "lobby/Dlgrmatc.h"
+#include "lobby/LobbyOps.h"
+#include "lobby/base/ChatLines.h"
+#include "lobby/base/Preferences.h"
+#include "net/Connection.h"
+#include "net/Outgoing.h"
+#include "net/Windows.h"
+#include "platform/Color.h"
+#include "platform/Text.h"
+#include "ui_Dlgchat.h"
+#include "ui_Main.h"
+
+namespace lobby {
+
+namespace {
+
+namespace S = engine::Settings;
+
+QColor Entry(int n) { return platform::ToQColor(S::Colors[static_cast<std::size_t>(n)]); }
+
+constexpr int kWrap = Qt::TextWordWrap;
+
+// Own lines in [Color] "8", the opponent's in "9", word-wrapped to the
+// list's width.
+class StripDelegate : public QStyledItemDelegate {
+ public:
+  explicit StripDelegate(QListWidget* list) : QStyledItemDelegate(list), list_(list) {}
+  static QString Shown(const QModelIndex& index) {
+    const std::string line = platform::FromQString(index.data().toString());
+    return platform::ToQString(!line.empty() && line.front() == kOwnStripMark ? line.substr(1) : line);
+  }
+  static bool Own(const QModelIndex& index) {
+    const std::string line = platform::FromQString(index.data().toString());
+    return !line.empty() && line.front() == kOwnStripMark;
+  }
+  QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override {
+    const int width = std::max(20, list_->viewport()->width() - 4);
+    const QRect r = list_->fontMetrics().boundingRect(QRect(0, 0, width, 10000), kWrap, Shown(index));
+    return {width, std::max(r.height(), list_->fontMetrics().height())};
+  }
+  void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const bool selected = option.state & QStyle::State_Selected;
+    const bool own = Own(index);
+    if (selected) p->fillRect(option.rect, own ? QColor(Qt::white) : option.palette.color(QPalette::Highlight));
+    QColor colour = own ? Entry(7) : Entry(8);
+    if (selected && !own) colour = option.palette.color(QPalette::HighlightedText);
+    p->setPen(colour);
+    p->setFont(list_->font());
+    p->drawText(option.rect.adjusted(2, 0, -2, 0), kWrap, Shown(index));
+    if (selected && own) {
+      p->setPen(QPen(colour, 1, Qt::DotLine));
+      p->drawRect(option.rect.adjusted(0, 0, -1, -1));
+    }
+  }
+
+ private:
+  QListWidget* list_;
+};
+
+QPixmap Corner(bool pressed) {
+  QPixmap corner(16, 16);
+  corner.fill(Qt::transparent);
+  QPainter p(&corner);
+  p.setBrush(pressed ? QColor(150, 120, 60) : QColor(220, 190, 120));
+  p.setPen(QColor(60, 40, 10));
+  p.drawPolygon(QPolygon({QPoint(1, 14), QPoint(14, 14), QPoint(14, 1)}));
+  return corner;
+}
+
+// Memo1's keys, the clear button's capture, the unread picture's click.
+class StripFilter : public QObject {
+ public:
+  explicit StripFilter(board::TMainForm& form) : QObject(&form), form_(form) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    Ui::TMainForm& ui = *form_.ui;
+    if (watched == ui.Memo1 && event->type() == QEvent::KeyPress) {
+      auto* key = static_cast<QKeyEvent*>(event);
+      const int row = ui.ListBox1->currentRow();
+      switch (key->key()) {
+        case Qt::Key_Up:
+          if (row > 0) ui.ListBox1->setCurrentRow(row - 1);
+          return true;
+        case Qt::Key_Down:
+          if (row >= 0 && row + 1 < ui.ListBox1->count()) ui.ListBox1->setCurrentRow(row + 1);
+          return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+          SpeedButton43Click(form_);
+          return true;
+        default: return false;
+      }
+    }
+    if (watched == ui.Image8) {
+      const QPoint at = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove ||
+                                event->type() == QEvent::MouseButtonRelease
+                            ? static_cast<QMouseEvent*>(event)->position().toPoint()
+                            : QPoint();
+      switch (event->type()) {
+        case QEvent::MouseButtonPress:
+          captured_ = true;
+          ui.Image8->setPixmap(Corner(true));
+          return true;
+        case QEvent::MouseMove:
+          if (captured_) ui.Image8->setPixmap(Corner(at.x() >= 1 && at.x() <= 15 && at.y() >= 1 && at.y() <= 15));
+          return true;
+        case QEvent::MouseButtonRelease:
+          if (captured_ && at.x() > 0 && at.x() < 16 && at.y() > 0 && at.y() < 16) ui.ListBox1->clear();
+          captured_ = false;
+          ui.Image8->setPixmap(Corner(false));
+          return true;
+        default: return false;
+      }
+    }
+    if (watched == ui.PaintBox1 && event->type() == QEvent::MouseButtonRelease && ChatDlg) {
+      ChatDlg->ShowChat();
+      QListWidget* privateList = ChatDlg->ui->ListBox2;
+      privateList->setCurrentRow(privateList->count() - 1);
+      return true;
+    }
+    if (watched == ui.ListBox1->viewport() && event->type() == QEvent::MouseButtonRelease) ui.Memo1->setFocus();
+    return false;
+  }
+
+ private:
+  board::TMainForm& form_;
+  bool captured_ = false;
+};
+
+void PaintUnread(QPainter& p) {
+  // The unread-message picture: an envelope.
+  p.setBrush(QColor(250, 240, 200));
+  p.setPen(QColor(120, 80, 20));
+  p.drawRect(8, 8, 47, 28);
+  p.drawPolyline(QPolygon({QPoint(8, 8), QPoint(32, 24), QPoint(55, 8)}));
+}
+
+}  // namespace
+
+void AddStripLine(board::TMainForm& form, const std::string& line) {
+  form.ui->ListBox1->addItem(platform::ToQString(SafeChatLine(line)));
+}
+
+void SpeedButton43Click(board::TMainForm& form) {
+  const engine::GameState& game = engine::Game;
+  if (game.OpponentName.empty() || game.OpponentName == "Quillmarble" || net::OpponentSessionId.empty() ||
+      net::OpponentSessionId == "-1")
+    return;
+  std::string text = platform::FromQString(form.ui->Memo1->toPlainText());
+  for (char& c : text)
+    if (c == '\r' || c == '\n') c = ' ';
+  net::Outgoing.Raw("@SToSP:" + net::OpponentSessionId + ":#ModalM:" + text + "|");
+  AddStripLine(form, std::string(1, kOwnStripMark) + "- " + text);
+  form.ui->ListBox1->setCurrentRow(form.ui->ListBox1->count() - 1);
+  form.ui->Memo1->clear();
+}
+
+void InstallChatStrip(board::TMainForm& form) {
+  board::TMainForm* f = &form;
+  Ui::TMainForm& ui = *form.ui;
+  ui.ListBox1->setItemDelegate(new StripDelegate(ui.ListBox1));
+  ui.ListBox1->setWordWrap(true);
+  ui.ListBox1->setUniformItemSizes(false);
+  ui.Image8->setPixmap(Corner(false));
+  ui.Image8->setToolTip("Effacer");
+  ui.PaintBox1->OnPaint = PaintUnread;
+  ui.PaintBox1->hide();
+  auto* filter = new StripFilter(form);
+  for (QObject* o : {static_cast<QObject*>(ui.Memo1), static_cast<QObject*>(ui.Image8), static_cast<QObject*>(ui.PaintBox1),
+                     static_cast<QObject*>(ui.ListBox1->viewport())})
+    o->installEventFilter(filter);
+  ui.Image8->setMouseTracking(false);
+
+  net::Windows.AddStripLine = [f](const std::string& line) { AddStripLine(*f, line); };
+  ChatOps.ShowBoardIndicator = [f](bool on) { f->ui->PaintBox1->setVisible(on); };
+  board::BoardCommands.SendChatLine = [f](QWidget*) { SpeedButton43Click(*f); };
+  board::BoardCommands.ClearChat = [f](QWidget*) { f->ui->ListBox1->clear(); };
+  board::BoardCommands.ExportChat = [f](QWidget*) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < f->ui->ListBox1->count(); ++i) lines.push_back(platform::FromQString(f->ui->ListBox1->item(i)->text()));
+    ExportChatLines(f, lines);
+  };
+  board::BoardCommands.ChatWindow = [](QWidget*) {
+    if (ChatDlg) ChatDlg->ShowChat();
+  };
+  board::BoardCommands.OpponentCard = [](QWidget*) {
+    const std::string& name = engine::Game.OpponentName;
+    if (name.empty()) return;
+    if (Others.RequestPlayerInfo) Others.RequestPlayerInfo(name);
+    else net::Outgoing.Command("@GetInfo:" + name);
+  };
+  board::BoardCommands.OpponentHistory = [](QWidget*) {
+    if (!engine::Game.OpponentName.empty()) Others.ShowHistory(engine::Game.OpponentName);
+  };
+  board::BoardCommands.OpponentResponseTime = [](QWidget*) {
+    if (engine::Game.OpponentName.empty()) return;
+    net::Outgoing.Command("@STo:" + engine::Game.OpponentName + ":#Ping:" + Nickname + ":" +
+                          std::to_string(net::TickCountNow()));
+  };
+  board::BoardCommands.ServerResponseTime = [f](QWidget*) {
+    board::SetCommandEnabled(f, "TempsdaccsServeur1", false);
+    net::Outgoing.Command("@STo:" + Nickname + ":#Ping:" + Nickname + ":" + std::to_string(net::TickCountNow()));
+  };
+  board::BoardCommands.UnfinishedMatches = [f](QWidget*) {
+    TRMatchDlg dialog(f);
+    f->PlaceDialog(&dialog);
+    dialog.LoadLines();
+    dialog.SetListOnly();
+    dialog.exec();
+  };
+}
+
+}  // namespace lobby
