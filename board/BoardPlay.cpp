@@ -306,8 +306,10 @@ bool BoardPlay::eventFilter(QObject* watched, QEvent* event) {
   Ui::TMainForm* ui = form_->ui;
   const QEvent::Type type = event->type();
   if (watched == ui->MainPaintBox) {
-    auto* me = dynamic_cast<QMouseEvent*>(event);
-    if (!me) return false;
+    // Only mouse events are read as such.
+    auto* me = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseMove
+                   ? static_cast<QMouseEvent*>(event)
+                   : nullptr;
     if (type == QEvent::MouseButtonPress) {
       pressSerial_ = ClickPurgeSerial();
       pressSeen_ = true;

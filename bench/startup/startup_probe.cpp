@@ -38,7 +38,8 @@ class FirstPaint : public QObject {
       if (widget && widget->window()->isVisible()) {
         seen_ = true;
         Mark("first-paint");
-        std::printf("window %s\n", widget->window()->metaObject()->className());
+        std::printf("window %s:%s\n", widget->window()->metaObject()->className(),
+                    qPrintable(widget->window()->objectName()));
         std::fflush(stdout);
         std::_Exit(0);  // it may come before the event loop runs
       }
