@@ -563,7 +563,22 @@ void DispatchServerMessage(const std::string& message) {
       if (message.starts_with(kind.Prefix)) {
         // A copy: a handler may replace the table's entry while it runs.
         const MessageHandler handler = kind.Handler;
-        handler(message.substr(kind.Prefix.size()));
+        // The fields go into storage kept from earlier messages; a handler
+        // that dispatches more messages meanwhile takes another one.
+        static std::vector<std::string> spare;
+        std::string fields;
+        if (!spare.empty()) {
+          fields = std::move(spare.back());
+          spare.pop_back();
+        }
+        fields.assign(message, kind.Prefix.size());
+        struct GiveBack {
+          std::string& s;
+          ~GiveBack() {
+            if (spare.size() < 8) spare.push_back(std::move(s));
+          }
+        } giveBack{fields};
+        handler(fields);
         return;
       }
     }
