@@ -193,10 +193,9 @@ TEST_F(LobbyOnline, QuittingTheLobbyEndsTheProgram) {
   EXPECT_TRUE(Logged("C>S", "@See:|"));
 }
 
-// Open: the accepted invitation reaches the server and the server starts the
-// match ("#Play:Bob:3:801:0$"), the lobby is closed with 1 after the match
-// notice, yet its modal run ends with 2 and no opponent; see the report.
-TEST_F(LobbyOnline, DISABLED_AnInvitationFromAnotherPlayerIsShownAndAccepted) {
+// Bob invites; the user accepts with a word, the server starts the match and
+// its notice, once answered, hands the match to the board window.
+TEST_F(LobbyOnline, AnInvitationFromAnotherPlayerIsShownAndAccepted) {
   OtherPlayer bob(server.Port(), "Bob", {"--invite", "Tester:3"});
   UserScript user;
   LogIn(user);
