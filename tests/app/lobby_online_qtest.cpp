@@ -25,6 +25,7 @@
 #include <QAction>
 #include "lobby/Dlginv.h"
 #include "lobby/Dlgserv.h"
+#include "lobby/base/Players.h"
 #include "net/Connection.h"
 #include "net/support/ServerProcess.h"
 #include "ui_Dlginv.h"
@@ -135,6 +136,23 @@ class LobbyOnline : public ProgramRun {
       ui.Edit1->setText("Tester");
       QTest::keyClicks(ui.Edit2, "secret");
       QTest::mouseClick(ui.Button1, Qt::LeftButton);
+    });
+  }
+
+  // The user selects `name` in the player list and presses "Inviter".
+  static void InviteFromLobby(UserScript& user, const char* name) {
+    user.When([name] { return LobbyShowsPlayer(name); }, [name] {
+      Ui::TServDlg& ui = *lobby::ServDlg->ui;
+      ui.LListBox1->setCurrentRow(lobby::ServDlg->IndexInLListBox(name));
+      lobby::ServDlg->UpdateControls();
+      QTimer::singleShot(0, [&ui] { QTest::mouseClick(ui.Button24, Qt::LeftButton); });
+    });
+  }
+  // Back in the lobby with no invitation dialog: `check`, then the user quits.
+  static void QuitWhenBackInLobby(UserScript& user, std::function<void()> check) {
+    user.When([] { return !lobby::InvDlg && lobby::ServDlg->isVisible(); }, [check] {
+      check();
+      QTest::mouseClick(lobby::ServDlg->ui->BitBtn2, Qt::LeftButton);
     });
   }
 
@@ -256,4 +274,48 @@ TEST_F(LobbyOnline, AnInvitationToAnotherPlayerIsAcceptedAndTheMatchStarts) {
   EXPECT_TRUE(Logged("C>S", "@Inv:Bob:3$"));
   EXPECT_TRUE(Logged("S>C", "#Play:Bob:3:"));
   EXPECT_EQ(opponent, "Bob");
+}
+
+// Bob refuses: the waiting dialog shows his answer, and its button leaves
+// the user in the lobby.
+TEST_F(LobbyOnline, AnInvitationRefusedByTheOtherPlayerShowsHisAnswer) {
+  OtherPlayer bob(server.Port(), "Bob", {"--refuse", "pas ce soir"});
+  UserScript user;
+  LogIn(user);
+  InviteFromLobby(user, "Bob");
+  user.When([] { return lobby::InvDlg && lobby::InvDlg->isVisible(); }, [] {
+    lobby::InvDlg->ui->SpinEdit1->setValue(5);
+    QTest::mouseClick(lobby::InvDlg->ui->Button4, Qt::LeftButton);
+  });
+  user.When([] { return lobby::InvDlg && lobby::InvDlg->Page() == lobby::kPageRefused; }, [] {
+    EXPECT_EQ(lobby::InvDlg->ui->Memo4->toPlainText(), "pas ce soir");
+    QTest::mouseClick(lobby::InvDlg->ui->Button8, Qt::LeftButton);
+  });
+  QuitWhenBackInLobby(user, [] { EXPECT_TRUE(lobby::SentInvitations.Lines.empty()); });
+  user.Start();
+  EXPECT_EQ(RunProgram(), 0) << fatal;
+  EXPECT_EQ(user.Done(), 5u);
+  EXPECT_EQ(results, (std::vector<int>{2}));
+  EXPECT_TRUE(Logged("C>S", "@Inv:Bob:5$"));
+  EXPECT_TRUE(Logged("S>C", "#Refuse:Bob:5$pas ce soir"));
+}
+
+// Bob withdraws his invitation while it is shown: the dialog turns to its
+// cancelled page, and leaving it answers nothing.
+TEST_F(LobbyOnline, AnInvitationWithdrawnWhileShownAnswersNothing) {
+  OtherPlayer bob(server.Port(), "Bob", {"--invite", "Tester:3", "--cancel-after", "2500"});
+  UserScript user;
+  LogIn(user);
+  user.When([] { return lobby::InvDlg && lobby::InvDlg->Page() == lobby::kPageReceived; }, [] {
+    QTest::keyClicks(lobby::InvDlg->ui->Memo3, "trop tard");
+  });
+  user.When([] { return lobby::InvDlg && lobby::InvDlg->Page() == lobby::kPageCancelled; },
+            [] { QTest::mouseClick(lobby::InvDlg->ui->Button7, Qt::LeftButton); });
+  QuitWhenBackInLobby(user, [] { EXPECT_TRUE(lobby::ReceivedInvitations.Lines.empty()); });
+  user.Start();
+  EXPECT_EQ(RunProgram(), 0) << fatal;
+  EXPECT_EQ(user.Done(), 4u);
+  EXPECT_EQ(results, (std::vector<int>{2}));
+  EXPECT_TRUE(Logged("S>C", "#CancelInv:Bob"));
+  EXPECT_FALSE(Logged("C>S", "trop tard"));
 }
