@@ -156,6 +156,20 @@ class LobbyOnline : public ProgramRun {
     });
   }
 
+  // The match's notice ("Match en 3 points contre Bob."), answered.
+  static void AnswerTheMatchNotice(UserScript& user, const QString& opponent) {
+    user.When([] {
+      QWidget* box = QApplication::activeModalWidget();
+      return box && box != lobby::ServDlg && box != lobby::InvDlg;
+    }, [opponent] {
+      QWidget* box = QApplication::activeModalWidget();
+      bool notice = false;
+      for (QLabel* label : box->findChildren<QLabel*>()) notice |= label->text().contains(opponent);
+      EXPECT_TRUE(notice);
+      static_cast<QDialog*>(box)->done(1);
+    });
+  }
+
   ServerProcess server;
   std::unique_ptr<EnvVar> practice;
   std::vector<int> results;
@@ -225,17 +239,7 @@ TEST_F(LobbyOnline, AnInvitationFromAnotherPlayerIsShownAndAccepted) {
     QTest::keyClicks(ui.Memo3, "avec plaisir");
     QTest::mouseClick(ui.Button3, Qt::LeftButton);
   });
-  // The match's notice ("Match en 3 points contre Bob."), answered.
-  user.When([] {
-    QWidget* box = QApplication::activeModalWidget();
-    return box && box != lobby::ServDlg && box != lobby::InvDlg;
-  }, [] {
-    QWidget* box = QApplication::activeModalWidget();
-    bool notice = false;
-    for (QLabel* label : box->findChildren<QLabel*>()) notice |= label->text().contains("Bob");
-    EXPECT_TRUE(notice);
-    static_cast<QDialog*>(box)->done(1);
-  });
+  AnswerTheMatchNotice(user, "Bob");
   user.Start();
   EXPECT_EQ(RunProgram(), 0) << fatal;
   EXPECT_EQ(user.Done(), 3u);
@@ -318,4 +322,27 @@ TEST_F(LobbyOnline, AnInvitationWithdrawnWhileShownAnswersNothing) {
   EXPECT_EQ(results, (std::vector<int>{2}));
   EXPECT_TRUE(Logged("S>C", "#CancelInv:Bob"));
   EXPECT_FALSE(Logged("C>S", "trop tard"));
+}
+
+// The user and Bob invite each other at once: Bob's invitation ends the
+// user's wait and is shown in its place; accepting it starts the match.
+TEST_F(LobbyOnline, CrossingInvitationsShowTheOtherOneWhichStartsTheMatch) {
+  OtherPlayer bob(server.Port(), "Bob", {"--cross"});
+  UserScript user;
+  LogIn(user);
+  InviteFromLobby(user, "Bob");
+  user.When([] { return lobby::InvDlg && lobby::InvDlg->isVisible(); },
+            [] { QTest::mouseClick(lobby::InvDlg->ui->Button4, Qt::LeftButton); });
+  user.When([] { return lobby::InvDlg && lobby::InvDlg->Page() == lobby::kPageReceived; }, [] {
+    EXPECT_EQ(lobby::InvDlg->ui->Label4->text(), "Bob");
+    QTest::mouseClick(lobby::InvDlg->ui->Button3, Qt::LeftButton);
+  });
+  AnswerTheMatchNotice(user, "Bob");
+  user.Start();
+  EXPECT_EQ(RunProgram(), 0) << fatal;
+  EXPECT_EQ(user.Done(), 5u);
+  EXPECT_EQ(results, (std::vector<int>{1}));
+  EXPECT_TRUE(Logged("S>C", "#Inv:Bob:"));
+  EXPECT_TRUE(Logged("C>S", "@Play:Bob:"));
+  EXPECT_EQ(opponent, "Bob");
 }

@@ -6,7 +6,7 @@
 //
 //   net_harness --port P --nick NAME --probe FILE
 //               [--invite NAME:LENGTH] [--cancel-after MS]
-//               [--accept | --refuse TEXT] [--watch MATCH]
+//               [--accept | --refuse TEXT | --cross] [--watch MATCH]
 //               [--double-first] [--resign-first] [--program-dir DIR]
 //               [--data-dir DIR] [--max-seconds N] [--seed N]
 //
@@ -60,6 +60,7 @@ struct Options {
   int CancelAfterMs = -1;  // the sent invitation withdrawn that long after
   bool Accept = false;
   bool Refuse = false;
+  bool Cross = false;  // invites back whoever invites him, as if at the same time
   std::string RefuseText;
   int WatchMatch = 0;
   bool DoubleFirst = false;
@@ -192,6 +193,11 @@ void LobbyTurn() {
         QTimer::singleShot(opt.CancelAfterMs, [] { Outgoing.Command("@CancelInv:" + opt.Invite); });
     }
   }
+  if (opt.Cross && !invited && !lobby::ReceivedInvitations.Lines.empty()) {
+    const std::string& line = lobby::ReceivedInvitations.Lines.front();
+    invited = true;
+    SendInvitation(line.substr(0, line.find(" : ")), opt.InviteLength, "");
+  }
   if ((opt.Accept || opt.Refuse) && !accepted && !lobby::ReceivedInvitations.Lines.empty()) {
     const std::string line = lobby::ReceivedInvitations.Lines.front();
     const std::size_t sep = line.find(" : ");
@@ -293,7 +299,8 @@ bool ParseArgs(const QStringList& args) {
     else if (a == "--refuse") {
       opt.Refuse = true;
       opt.RefuseText = next();
-    } else if (a == "--cancel-after") opt.CancelAfterMs = std::stoi(next());
+    } else if (a == "--cross") opt.Cross = true;
+    else if (a == "--cancel-after") opt.CancelAfterMs = std::stoi(next());
     else if (a == "--watch") opt.WatchMatch = std::stoi(next());
     else if (a == "--double-first") opt.DoubleFirst = true;
     else if (a == "--resign-first") opt.ResignFirst = true;
