@@ -125,6 +125,7 @@ void InstallProgramOperations() {
     // The fonts are registered by now: the dialogs take the private one.
     lobby::Actions.DialogFontFace = platform::FromQString(board::DialogFontFamily);
     lobby::CreateLobby(board, QApplication::arguments());
+    lobby::InstallPrivateFile();
     lobby::InstallBanner(board);
   };
   board::Parts.RunLobby = lobby::RunLobbyCycle;

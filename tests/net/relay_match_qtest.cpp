@@ -254,22 +254,15 @@ bool SameGame(const std::string& a, const std::string& b) {
   return (a1 == b1 && a2 == b2 && boardA == boardB) || (a1 == b2 && a2 == b1 && boardA == Mirrored(boardB));
 }
 
-// Left out of the normal runs: on a loaded machine the watcher's first game
-// sometimes ends on another board than the players' (the later games agree),
-// and a wrong count of the score can then break its match off. Run it with
-// --gtest_also_run_disabled_tests.
-TEST(RelayMatch, DISABLED_AWatcherFollowsTheMatchToTheSamePosition) {
+// The watcher comes in at the first game, from the position its sender saved
+// before the starter's first roll.
+TEST(RelayMatch, AWatcherFollowsTheMatchToTheSamePosition) {
   ServerProcess server;
   ASSERT_TRUE(server.Start("practice_server.py", ModelArgs(server), "game"));
   // The first match of the server is number 801; the watcher asks for it
-  // before it begins and comes in at its first game.
+  // before it begins.
   Harness cid(server, "Cid", {"--watch", "801"});
   ASSERT_TRUE(nettest::WaitUntil([&] { return server.Read("server.jsonl").find("@Watch:801") != std::string::npos; }));
-  // With this seed the inviter lets the other player begin the first game
-  // ("you"). A watcher that comes in at a first game begun by the inviter
-  // ("me") names the two sides the other way round than in the later games
-  // (the saved start position names the side to move as the one that has
-  // just moved), so its own count of the score goes astray.
   Harness ann(server, "Ann", {"--invite", "Bob:3", "--seed", "6"});
   Harness bob(server, "Bob", {"--accept", "--seed", "106"});
   ASSERT_EQ(ann.Finish(), 0);
