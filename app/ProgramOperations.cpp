@@ -31,6 +31,7 @@
 #include "net/ConnectDlg.h"
 #include "net/Connection.h"
 #include "net/FirstConnection.h"
+#include "net/LoginSettings.h"
 #include "net/Login.h"
 #include "net/PhotoDownload.h"
 #include "net/Relay.h"
@@ -80,6 +81,11 @@ void HandleException(const std::string& message) {
 }
 
 void InstallProgramOperations() {
+  // The board window hides itself while the lobby runs, and the program ends
+  // where the board says so. Qt's own quit on the last window closed would
+  // end it as soon as a box without an owner closes then, and take the
+  // lobby's result with it.
+  QApplication::setQuitOnLastWindowClosed(false);
   exceptionLogger = false;
   net::LoginUi.InstallExceptionHandler = [] {
     exceptionLogger = !(board::MainForm && board::MainForm->FirstArgument() == "ZRW");
@@ -125,6 +131,7 @@ void InstallProgramOperations() {
   };
   board::Parts.RunLobby = lobby::RunLobbyCycle;
   board::Parts.TickerStep = lobby::NewsTickerStep;
+  board::Parts.SettingsLoaded = net::UseStoredLogin;
   board::Parts.MessagesLoaded = [] { lobby::LoadPendingListText(); };
   board::Parts.FreeMessageRings = [] { net::FreeMessageRings(); };
   board::Parts.MatchInProgress = [] { return !engine::Game.OpponentName.empty() && Connected(); };
