@@ -82,6 +82,11 @@ void HandleException(const std::string& message) {
 }
 
 void InstallProgramOperations() {
+  // The board window hides itself while the lobby runs, and the program ends
+  // where the board says so. Qt's own quit on the last window closed would
+  // end it as soon as a box without an owner closes then, and take the
+  // lobby's result with it.
+  QApplication::setQuitOnLastWindowClosed(false);
   exceptionLogger = false;
   net::LoginUi.InstallExceptionHandler = [] {
     exceptionLogger = !(board::MainForm && board::MainForm->FirstArgument() == "ZRW");
@@ -122,6 +127,7 @@ void InstallProgramOperations() {
     // The fonts are registered by now: the dialogs take the private one.
     lobby::Actions.DialogFontFace = platform::FromQString(board::DialogFontFamily);
     lobby::CreateLobby(board, QApplication::arguments());
+    lobby::InstallPrivateFile();
     lobby::InstallBanner(board);
   };
   board::Parts.RunLobby = lobby::RunLobbyCycle;

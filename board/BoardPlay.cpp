@@ -78,8 +78,21 @@ BoardPlay::BoardPlay(TMainForm* form) : QObject(form), form_(form) {
   };
 }
 
+// The window's widgets may be gone already (a start-up that gave up):
+// only the application's filter is taken back here.
 BoardPlay::~BoardPlay() {
+  detached_ = true;
   if (qApp) qApp->removeEventFilter(this);
+}
+
+void BoardPlay::Detach() {
+  if (detached_) return;
+  detached_ = true;
+  if (qApp) qApp->removeEventFilter(this);
+  Ui::TMainForm* ui = form_->ui;
+  ui->MainPaintBox->removeEventFilter(this);
+  for (QWidget* b : {ui->Gbtn1, ui->Gbtn2, ui->Gbtn3, ui->Gbtn4, ui->Gbtn5, ui->Gbtn6, ui->Gbtn7, ui->Gbtn8, ui->Gbtn9})
+    b->removeEventFilter(this);
 }
 
 void BoardPlay::RefreshView() {
@@ -126,6 +139,12 @@ void BoardPlay::InstallOperations() {
       for (const QRect& r : PointNumberRects()) InvalidateBoardRect(r);
   };
   ops.ShowConfirmControls = [this](bool show) {
+    // Send and cancel sit side by side over the middle of the bar.
+    if (const BoardSkin* s = form_->Skin(); s && show) {
+      const QPoint centre = QPoint(s->Layout.F[5], s->Layout.F[8]) + form_->ui->MainPaintBox->pos();
+      form_->ui->Label16->move(centre.x() - form_->ui->Label16->width() - 4, centre.y() - 8);
+      form_->ui->Label17->move(centre.x() + 4, centre.y() - 8);
+    }
     form_->ui->Label16->setVisible(show);
     form_->ui->Label17->setVisible(show);
   };
@@ -283,6 +302,7 @@ void BoardPlay::FormKeyUp() {
 }
 
 bool BoardPlay::eventFilter(QObject* watched, QEvent* event) {
+  if (detached_) return false;
   Ui::TMainForm* ui = form_->ui;
   const QEvent::Type type = event->type();
   if (watched == ui->MainPaintBox) {

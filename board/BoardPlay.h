@@ -26,6 +26,9 @@ class BoardPlay : public QObject {
   explicit BoardPlay(TMainForm* form);
   ~BoardPlay() override;
 
+  // Stops watching the window's input: the window is going away.
+  void Detach();
+
   // Fills the engine's board, input and command-state operations.
   void InstallOperations();
 
@@ -73,6 +76,7 @@ class BoardPlay : public QObject {
   bool pressSeen_ = false;
   bool ctrlAtClick_ = false;
   QWidget* capturedButton_ = nullptr;
+  bool detached_ = false;
 };
 
 }  // namespace board

@@ -1,5 +1,6 @@
 // The board window's commands: the live menu, the chat strip's pop-up menu,
-// the tool page "Net" and the handlers behind them. Windows that other parts
+// the tool page "Net" and the handlers behind them (the options and
+// evaluation items are joined in BoardCommands.h). Windows that other parts
 // of the program build are reached through `BoardCommands`, one hook each,
 // so that they plug in with one assignment.
 #pragma once

@@ -450,6 +450,7 @@ void TMainForm::FormDestroy() {
   if (destroyed_) return;
   destroyed_ = true;
   quitting_ = true;
+  if (play_) play_->Detach();
   if (qApp) qApp->removeEventFilter(this);
   idle_.reset();
   FreeBoardSprites();

@@ -46,12 +46,12 @@ struct Audio {
   bool Tried = false;
   bool Ok = false;
   SDL_AudioDeviceID Device = 0;
-  SDL_AudioSpec Spec{};
+  SDL_AudioSpec Format{};
 } audio;
 
 bool OpenAudio(const SDL_AudioSpec& wanted) {
-  if (audio.Device != 0 && audio.Spec.freq == wanted.freq && audio.Spec.format == wanted.format &&
-      audio.Spec.channels == wanted.channels)
+  if (audio.Device != 0 && audio.Format.freq == wanted.freq && audio.Format.format == wanted.format &&
+      audio.Format.channels == wanted.channels)
     return true;
   if (!audio.Tried) {
     audio.Tried = true;
@@ -59,9 +59,9 @@ bool OpenAudio(const SDL_AudioSpec& wanted) {
   }
   if (!audio.Ok) return false;
   if (audio.Device != 0) SDL_CloseAudioDevice(audio.Device);
-  audio.Device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &audio.Spec, 0);
+  audio.Device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &audio.Format, 0);
   if (audio.Device == 0) return false;
-  audio.Spec = wanted;
+  audio.Format = wanted;
   return true;
 }
 
@@ -71,12 +71,12 @@ bool PlayImage(const std::string& image, bool wait) {
   if (image.empty()) return false;
   SDL_RWops* rw = SDL_RWFromConstMem(image.data(), static_cast<int>(image.size()));
   if (!rw) return false;
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec format{};
   Uint8* buffer = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) return false;
+  if (!SDL_LoadWAV_RW(rw, 1, &format, &buffer, &length)) return false;
   bool played = false;
-  if (OpenAudio(spec)) {
+  if (OpenAudio(format)) {
     // A new sound cuts the one that is playing, as one channel does.
     SDL_ClearQueuedAudio(audio.Device);
     played = SDL_QueueAudio(audio.Device, buffer, length) == 0;
@@ -84,7 +84,7 @@ bool PlayImage(const std::string& image, bool wait) {
   }
   SDL_FreeWAV(buffer);
   if (played && wait) {
-    const int bytesPerSecond = spec.freq * spec.channels * (SDL_AUDIO_BITSIZE(spec.format) / 8);
+    const int bytesPerSecond = format.freq * format.channels * (SDL_AUDIO_BITSIZE(format.format) / 8);
     const auto limit = std::chrono::steady_clock::now() +
                        std::chrono::milliseconds(bytesPerSecond > 0 ? 1000LL * length / bytesPerSecond + 200 : 200);
     while (SDL_GetQueuedAudioSize(audio.Device) > 0 && std::chrono::steady_clock::now() < limit)

@@ -1,6 +1,7 @@
 #include "computer/Evaluation.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 
@@ -17,12 +18,35 @@ constexpr int K = 1000;
 // Q[p] = 2 (p - 6)^2 for p = 7..25.
 constexpr int Q(int p) { return 2 * (p - 6) * (p - 6); }
 
-int PointValue(int p, int c) {
-  if (c == 1) return kBlot[p];
-  if (c == 2) return kMade[p];
-  if (c == 3) return kMade[p] + 2;
-  return kMade[p] + 1;
-}
+// The value of c checkers on point p (1-24), by min(c, 4).
+struct PointValues {
+  int v[25][5] = {};
+  constexpr PointValues() {
+    for (int p = 1; p <= 24; ++p) {
+      v[p][1] = kBlot[p];
+      v[p][2] = kMade[p];
+      v[p][3] = kMade[p] + 2;
+      v[p][4] = kMade[p] + 1;
+    }
+  }
+};
+constexpr PointValues kPointValue;
+
+int PointValue(int p, int c) { return kPointValue.v[p][std::min(c, 4)]; }
+
+// A side's race count gains c * kRacePerChecker[p] for c checkers at its
+// index p, and loses kRacePerPoint[p] once for the point.
+struct RaceTables {
+  int perChecker[26] = {};
+  int perPoint[26] = {};
+  constexpr RaceTables() {
+    for (int p = 0; p < 26; ++p) {
+      perChecker[p] = K * p + K + (p >= 7 ? Q(p) + 100 : 0);
+      perPoint[p] = p >= 1 && p <= 6 ? 50 : 0;
+    }
+  }
+};
+constexpr RaceTables kRace;
 
 double Ratio(double x, double y) { return x + y == 0 ? 0.5 : x / (x + y); }
 
@@ -76,16 +100,20 @@ struct View {
   int operator[](int k) const { return mirrored ? -b[25 - k] : b[k]; }
 };
 
-Prime LongestPrimeOf(View v) {
+// `made` holds bit k for each point k (1-24) of the view where the side has
+// two or more checkers. The longest run of them that starts on points 1-12
+// (the first of equal ones), capped at 6, and the other side's checkers
+// below its start.
+Prime LongestPrimeOf(View v, std::uint32_t made) {
   Prime best;
-  for (int i = 1; i <= 12; ++i) {
-    if (v[i] < 2) continue;
-    int n = 0;
-    while (i + n <= 24 && v[i + n] >= 2) ++n;
+  for (std::uint32_t starts = made & 0x1FFEu; starts != 0;) {
+    const int i = std::countr_zero(starts);
+    const int n = std::countr_one(made >> i);
     if (n > best.Length) {
       best.Length = n;
       best.Start = i;
     }
+    starts &= ~(((1u << n) - 1) << i);  // later starts in this run are shorter
   }
   best.Length = std::min(best.Length, 6);
   for (int k = 0; k < best.Start; ++k)
@@ -95,9 +123,23 @@ Prime LongestPrimeOf(View v) {
 
 }  // namespace
 
-Prime LongestPrime(const PointBoard& b) { return LongestPrimeOf(View{b, false}); }
+Prime LongestPrime(const PointBoard& b) {
+  std::uint32_t made = 0;
+  for (int k = 1; k <= 24; ++k)
+    if (b[k] >= 2) made |= 1u << k;
+  return LongestPrimeOf(View{b, false}, made);
+}
 
 namespace {
+
+// p - offset for the points p from `from` on, 0 below.
+struct PointWeights {
+  int v[26] = {};
+  constexpr PointWeights(int from, int offset) {
+    for (int p = from; p < 26; ++p) v[p] = p - offset;
+  }
+};
+constexpr PointWeights kGammonWeight{7, 5}, kBackgammonWeight{19, 14};
 
 // What the size of a game depends on, seen from its loser.
 struct LoserView {
@@ -108,13 +150,12 @@ struct LoserView {
 
   void Add(int p, int c) {  // a loser's checkers at its own index p
     OnBoard += c;
-    if (p >= 7) X += (p - 5) * c;
-    if (p >= 19) Y += (p - 14) * c;
+    X += kGammonWeight.v[p] * c;
+    Y += kBackgammonWeight.v[p] * c;
   }
 };
 
 double Multiplier(const EvalContext& ctx, int cube, int role, double gf, const LoserView& v) {
-  const int g = static_cast<int>(std::nearbyint(gf * 1000));
   if (cube == 1 && ctx.GammonOn) return 1.0;
   if (ctx.MatchMode) {
     const engine::Side winner = role == 2 ? ctx.OwnSide : engine::OtherSide(ctx.OwnSide);
@@ -123,6 +164,7 @@ double Multiplier(const EvalContext& ctx, int cube, int role, double gf, const L
   const int w = v.WinnerPips < 5 ? 0 : v.WinnerPips;
   if (v.OnBoard < ctx.Checkers) return 1.0;
   if (w == 0) return v.Y > 0 ? 3.0 : 2.0;
+  const int g = static_cast<int>(std::nearbyint(gf * 1000));
   const int gammon = std::clamp(v.X * g / w - 1000, 0, 2000);
   const int backgammon = std::clamp(w < 2 * v.Y ? (v.Y + w) * g / w : v.Y * g / w - 1000, 0, 2000);
   return (gammon + backgammon) * 0.5 / 1000 + 1;
@@ -149,39 +191,45 @@ double EvaluateBoard(const EvalContext& ctx, const PointBoard& b, double& gf) {
   int ownHome = 0, oppInOwnHome = 0, oppHome = 0, ownInOppHome = 0;
   int ownHigh = -1, oppLow = 26;
   LoserView ownLoses, oppLoses;
+  std::uint32_t ownMade = 0, oppMade = 0;  // bits of each side's own numbering
   for (int p = 0; p < 26; ++p) {
     const int c = b[p];
     if (c > 0) {
       ownHigh = p;
       ownLoses.Add(p, c);
       oppLoses.WinnerPips += c * p;
-      ownRace += K * c * p + K * c;
-      if (p >= 7) ownRace += (Q(p) + 100) * c;
-      else if (p >= 1) ownRace -= 50;
+      ownRace += c * kRace.perChecker[p] - kRace.perPoint[p];
       if (p >= 1 && p <= 24) ownPoints += PointValue(p, c);
-      if (c >= 2 && p >= 1 && p <= 6) ++ownHome;
-      if (c >= 2 && p >= 19 && p <= 21) ++ownInOppHome;
+      if (c >= 2) {
+        ownMade |= 1u << p;
+        if (p >= 1 && p <= 6) ++ownHome;
+        if (p >= 19 && p <= 21) ++ownInOppHome;
+      }
     } else if (c < 0) {
       if (oppLow == 26) oppLow = p;
       const int q = 25 - p;
       oppLoses.Add(q, -c);
       ownLoses.WinnerPips += -c * q;
-      oppRace += K * -c * q + K * -c;
-      if (q >= 7) oppRace += (Q(q) + 100) * -c;
-      else if (q >= 1) oppRace -= 50;
+      oppRace += -c * kRace.perChecker[q] - kRace.perPoint[q];
       if (q >= 1 && q <= 24) oppPoints += PointValue(q, -c);
-      if (c <= -2 && p >= 19 && p <= 24) ++oppHome;
-      if (c <= -2 && p >= 4 && p <= 6) ++oppInOwnHome;
+      if (c <= -2) {
+        oppMade |= 1u << q;
+        if (p >= 19 && p <= 24) ++oppHome;
+        if (p >= 4 && p <= 6) ++oppInOwnHome;
+      }
     }
   }
+  // Points 1-24 only: the bars never make a prime.
+  ownMade &= 0x1FFFFFEu;
+  oppMade &= 0x1FFFFFEu;
   if (ownRace == 0) return WinValue(ctx, b);
   if (oppRace == 0) return -WinValue(ctx.Flipped(), engine::MirrorBoard(b));
 
   const int A = std::max(ownHome - oppInOwnHome, 0);
   const int B = std::max(oppHome - ownInOppHome, 0);
   const double ownBar = b[25], oppBar = -b[0];
-  const Prime own = LongestPrimeOf(View{b, false});
-  const Prime opp = LongestPrimeOf(View{b, true});
+  const Prime own = LongestPrimeOf(View{b, false}, ownMade);
+  const Prime opp = LongestPrimeOf(View{b, true}, oppMade);
 
   const double r1 = Ratio(ownPoints + 150.0, oppPoints + 150.0);
   const double r2 = Ratio(kStrength[A] * (oppBar + 0.1) + 0.5, kStrength[B] * (ownBar + 0.1) + 0.5);

@@ -1,6 +1,7 @@
 #include "computer/Moves.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace computer {
@@ -43,12 +44,24 @@ std::uint64_t HashBoard(const PointBoard& b) {
   return h ^ (h >> 32);
 }
 
+// Board equality in four loads a side instead of a byte loop.
+inline bool SameBoard(const PointBoard& x, const PointBoard& y) {
+  static_assert(sizeof(PointBoard) == 26);
+  std::uint64_t a[3], b[3];
+  std::uint16_t a2, b2;
+  std::memcpy(a, x.data(), 24);
+  std::memcpy(b, y.data(), 24);
+  std::memcpy(&a2, x.data() + 24, 2);
+  std::memcpy(&b2, y.data() + 24, 2);
+  return ((a[0] ^ b[0]) | (a[1] ^ b[1]) | (a[2] ^ b[2]) | static_cast<std::uint64_t>(a2 ^ b2)) == 0;
+}
+
 }  // namespace
 
 namespace {
 
-// The rule of one part move, without making it (die != 0).
-bool PartIsLegal(const PointBoard& b, int from, int die) {
+// The rule of one part move, without making it.
+inline bool PartIsLegal(const PointBoard& b, int from, int die) {
   if (from < 1 || from > 25 || die < 1 || die > kMaxDie) return false;
   if (b[from] <= 0) return false;
   const int to = from - die;
@@ -57,11 +70,8 @@ bool PartIsLegal(const PointBoard& b, int from, int die) {
   return to == 0 || !AnyOwnAbove(b, from + 1, 6);
 }
 
-}  // namespace
-
-bool ApplyDie(PointBoard& b, int from, int die) {
-  if (die == 0) return true;
-  if (!PartIsLegal(b, from, die)) return false;
+// Makes a part move already known to be legal.
+inline void MovePart(PointBoard& b, int from, int die) {
   const int to = from - die;
   --b[from];
   if (to >= 1) {
@@ -71,14 +81,65 @@ bool ApplyDie(PointBoard& b, int from, int die) {
     }
     ++b[to];
   }
+}
+
+// CanPlayDie for a die of 1 to kMaxDie. A checker on the bar must enter
+// first; otherwise the moves inside the board are the common answer, and
+// the bear-off test (which looks at the whole board) runs at most once.
+inline bool CanPlayRealDie(const PointBoard& b, int die) {
+  if (b[25] > 0) return b[25 - die] > -2;
+  const bool barClear = b[25] == 0;
+  for (int from = die + 1; from <= 24; ++from)
+    if (b[from] > 0 && b[from - die] > -2 && barClear) return true;
+  for (int from = std::min(die, 24); from >= 1; --from)
+    if (b[from] > 0) return !AnyOwnOutside(b) && (from == die || !AnyOwnAbove(b, from + 1, 6));
+  return false;
+}
+
+// Of the from-points in `candidates` (bit k for point k, 1-25), those from
+// which a die of 1 to kMaxDie can be played: PartIsLegal for each, with the
+// board-wide bear-off test made at most once.
+inline std::uint32_t LegalAmong(const PointBoard& b, int die, std::uint32_t candidates) {
+  std::uint32_t legal = 0;
+  int outside = -1;  // not yet known
+  for (std::uint32_t left = candidates; left != 0; left &= left - 1) {
+    const int from = std::countr_zero(left);
+    if (b[from] <= 0) continue;
+    const int to = from - die;
+    if (to >= 1) {
+      if (b[to] > -2 && (b[25] == 0 || from == 25)) legal |= 1u << from;
+      continue;
+    }
+    if (outside < 0) outside = AnyOwnOutside(b);
+    if (!outside && (to == 0 || !AnyOwnAbove(b, from + 1, 6))) legal |= 1u << from;
+  }
+  return legal;
+}
+
+// The points 1-25 that hold own checkers.
+inline std::uint32_t OwnPoints(const PointBoard& b) {
+  std::uint32_t own = 0;
+  for (int k = 1; k <= 25; ++k)
+    if (b[k] > 0) own |= 1u << k;
+  return own;
+}
+
+// The from-points 1 to `highest`.
+constexpr std::uint32_t UpTo(int highest) { return (2u << highest) - 2; }
+
+}  // namespace
+
+bool ApplyDie(PointBoard& b, int from, int die) {
+  if (die == 0) return true;
+  if (!PartIsLegal(b, from, die)) return false;
+  MovePart(b, from, die);
   return true;
 }
 
 bool CanPlayDie(const PointBoard& b, int die) {
   if (die == 0) return true;
-  for (int from = 1; from <= 25; ++from)
-    if (PartIsLegal(b, from, die)) return true;
-  return false;
+  if (die < 1 || die > kMaxDie) return false;
+  return CanPlayRealDie(b, die);
 }
 
 bool IsValidPointBoard(const PointBoard& b, std::string* error) {
@@ -141,7 +202,8 @@ class Generator {
   // The doublet being generated.
   int doubletDie_ = 0;
   bool marked_[26] = {};
-  int tuples_[5][26] = {};
+  std::uint32_t markedBits_ = 0;
+  int tuples_[5][26];  // filled by Doublet when keeping duplicates
   std::uint8_t from_[4] = {};
 };
 
@@ -159,9 +221,12 @@ void Generator::PrepareIndex() {
 
 bool Generator::IsListed(const PointBoard& board, std::uint64_t hash) const {
   const std::size_t mask = list_.slotStamp_.size() - 1;
+  const std::uint32_t* stamps = list_.slotStamp_.data();
+  const std::uint32_t* plays = list_.slotPlay_.data();
+  const TMoveCandidate* listed = list_.plays_.data();
   for (std::size_t s = hash & mask;; s = (s + 1) & mask) {
-    if (list_.slotStamp_[s] != list_.stamp_) return false;
-    if (list_.plays_[list_.slotPlay_[s]].Board == board) return true;
+    if (stamps[s] != list_.stamp_) return false;
+    if (SameBoard(listed[plays[s]].Board, board)) return true;
   }
 }
 
@@ -176,9 +241,10 @@ void Generator::Index(std::uint64_t hash, std::uint32_t play) {
     for (std::uint32_t i = 0; i < play; ++i) Index(HashBoard(list_.plays_[i].Board), i);
   }
   const std::size_t mask = list_.slotStamp_.size() - 1;
+  std::uint32_t* stamps = list_.slotStamp_.data();
   std::size_t s = hash & mask;
-  while (list_.slotStamp_[s] == list_.stamp_) s = (s + 1) & mask;
-  list_.slotStamp_[s] = list_.stamp_;
+  while (stamps[s] == list_.stamp_) s = (s + 1) & mask;
+  stamps[s] = list_.stamp_;
   list_.slotPlay_[s] = play;
 }
 
@@ -192,18 +258,17 @@ void Generator::Offer(const PointBoard& board, const std::uint8_t from[4], const
     if (!fullDoublet && IsListed(board, hash)) return;
   }
   if (from[1] != 0) list_.twoDice_ = true;
-  TMoveCandidate play;
+  const auto index = static_cast<std::uint32_t>(list_.plays_.size());
+  TMoveCandidate& play = list_.plays_.emplace_back();
   std::memcpy(play.From.data(), from, 4);
   std::memcpy(play.Dice.data(), dice, 4);
   play.Board = board;
   play.Eval = scorer_ ? scorer_->Score(board) : 0.0;
   play.Seq = seq;
-  const auto index = static_cast<std::uint32_t>(list_.plays_.size());
-  list_.plays_.push_back(play);
   if (!keep_) {
     Index(hash, index);
   } else {
-    for (int r = 1; r < repeat; ++r) list_.plays_.push_back(play);
+    for (int r = 1; r < repeat; ++r) list_.plays_.push_back(list_.plays_[index]);
   }
 }
 
@@ -211,29 +276,56 @@ void Generator::Ordinary(const PointBoard& b, const int a, const int d) {
   list_.twoDice_ = false;
   PrepareIndex();
   const int first[2] = {a, d};
-  for (int f1 = 25; f1 >= 1; --f1) {
-    if (b[f1] <= 0) continue;
+  const std::uint32_t own = OwnPoints(b);
+  const std::uint32_t firstFroms[2] = {LegalAmong(b, a, own), LegalAmong(b, d, own)};
+  for (std::uint32_t left = firstFroms[0] | firstFroms[1]; left != 0;) {
+    const int f1 = 31 - std::countl_zero(left);
+    left &= ~(1u << f1);
     // The board after part 1, and whether the other die can follow at all,
     // are the same for every f2 of this f1.
-    PointBoard after1[2] = {b, b};
-    const bool ok1[2] = {ApplyDie(after1[0], f1, a), ApplyDie(after1[1], f1, d)};
-    if (!ok1[0] && !ok1[1]) continue;
-    const bool follows[2] = {ok1[0] && CanPlayDie(after1[0], d), ok1[1] && CanPlayDie(after1[1], a)};
-    for (int f2 = f1; f2 >= 1; --f2) {
+    const bool ok1[2] = {(firstFroms[0] >> f1 & 1) != 0, (firstFroms[1] >> f1 & 1) != 0};
+    PointBoard after1[2];
+    bool follows[2] = {false, false};
+    std::uint32_t seconds[2] = {0, 0};  // where the other die can be played then
+    for (int order = 0; order < 2; ++order) {
+      if (!ok1[order]) continue;
+      after1[order] = b;
+      MovePart(after1[order], f1, first[order]);
+      std::uint32_t own1 = own;
+      if (after1[order][f1] == 0) own1 &= ~(1u << f1);
+      if (f1 - first[order] >= 1) own1 |= 1u << (f1 - first[order]);
+      seconds[order] = LegalAmong(after1[order], first[1 - order], own1);
+      follows[order] = seconds[order] != 0;
+    }
+    // Bit f2 of todo[order]: the second part from f2 is offered. Visiting
+    // the set bits from the highest keeps the generation order of trying
+    // every f2 from f1 down, each with both orders.
+    std::uint32_t todo[2] = {0, 0};
+    for (int order = 0; order < 2; ++order) {
+      if (!ok1[order]) continue;
+      if (follows[order]) {
+        // A failed second part leaves a playable die: nothing to offer.
+        todo[order] = seconds[order] & UpTo(f1);
+      } else {
+        // Every f2 fails and offers the same one-part play; past the first
+        // it can only be a duplicate.
+        todo[order] = keep_ ? UpTo(f1) : (1u << f1);
+      }
+    }
+    for (std::uint32_t left = todo[0] | todo[1]; left != 0;) {
+      const int f2 = 31 - std::countl_zero(left);
+      left &= ~(1u << f2);
       for (int order = 0; order < 2; ++order) {
-        if (!ok1[order]) continue;
+        if (!(todo[order] >> f2 & 1)) continue;
         const auto d1 = static_cast<std::uint8_t>(first[order]);
         const auto d2 = static_cast<std::uint8_t>(first[1 - order]);
         const std::uint8_t dice[4] = {d1, d2, 0, 0};
         if (follows[order]) {
-          // A failed second part leaves a playable die: nothing to offer.
           PointBoard after2 = after1[order];
-          if (!ApplyDie(after2, f2, d2)) continue;
+          MovePart(after2, f2, d2);
           const std::uint8_t from[4] = {std::uint8_t(f1), std::uint8_t(f2), 0, 0};
           Offer(after2, from, dice);
-        } else if (keep_ || f2 == f1) {
-          // Every f2 fails and offers the same one-part play; past the first
-          // it can only be a duplicate.
+        } else {
           const std::uint8_t from[4] = {std::uint8_t(f1), 0, 0, 0};
           Offer(after1[order], from, dice);
         }
@@ -246,17 +338,22 @@ void Generator::Doublet(const PointBoard& b, const int d) {
   list_.twoDice_ = true;
   PrepareIndex();
   doubletDie_ = d;
+  markedBits_ = 0;
   for (int p = 1; p <= 25; ++p) {
     marked_[p] = false;
     if (p - d >= 1 && b[p - d] <= -2) continue;
     for (int k = 0; k < 4 && p + k * d <= 25; ++k)
       if (b[p + k * d] > 0) marked_[p] = true;
+    if (marked_[p]) markedBits_ |= 1u << p;
   }
-  // tuples_[r][p]: the non-increasing r-tuples of marked points, each <= p.
-  for (int p = 0; p <= 25; ++p) tuples_[0][p] = 1;
-  for (int r = 1; r <= 4; ++r) {
-    tuples_[r][0] = 0;
-    for (int p = 1; p <= 25; ++p) tuples_[r][p] = tuples_[r][p - 1] + (marked_[p] ? tuples_[r - 1][p] : 0);
+  // tuples_[r][p]: the non-increasing r-tuples of marked points, each <= p
+  // (only a list that keeps duplicates repeats a play).
+  if (keep_) {
+    for (int p = 0; p <= 25; ++p) tuples_[0][p] = 1;
+    for (int r = 1; r <= 4; ++r) {
+      tuples_[r][0] = 0;
+      for (int p = 1; p <= 25; ++p) tuples_[r][p] = tuples_[r][p - 1] + (marked_[p] ? tuples_[r - 1][p] : 0);
+    }
   }
   for (auto& f : from_) f = 0;
   DoubletPart(0, 25, b);
@@ -271,16 +368,20 @@ void Generator::DoubletPart(const int part, const int highest, const PointBoard&
     Offer(before, from_, dice);
     return;
   }
-  if (!CanPlayDie(before, doubletDie_)) {
+  // Only marked points can ever move this die.
+  const std::uint32_t legal = LegalAmong(before, doubletDie_, markedBits_);
+  if (legal == 0) {
     // Every try of this part fails; each offers the board so far once for
     // every way the later parts could have been chosen.
-    if (part > 0) Offer(before, from_, dice, tuples_[4 - part][highest]);
+    if (part > 0) Offer(before, from_, dice, keep_ ? tuples_[4 - part][highest] : 1);
     return;
   }
-  for (int f = highest; f >= 1; --f) {
-    if (!marked_[f]) continue;
+  // A failed try leaves the die playable: no offer.
+  for (std::uint32_t left = legal & UpTo(highest); left != 0;) {
+    const int f = 31 - std::countl_zero(left);
+    left &= ~(1u << f);
     PointBoard after = before;
-    if (!ApplyDie(after, f, doubletDie_)) continue;  // the die stays playable: no offer
+    MovePart(after, f, doubletDie_);
     from_[part] = static_cast<std::uint8_t>(f);
     DoubletPart(part + 1, f, after);
     from_[part] = 0;

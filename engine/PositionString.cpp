@@ -98,8 +98,12 @@ std::string FormatPositionString(const PositionFields& f) {
   return s;
 }
 
-std::string WritePositionString(bool duringMove) {
-  const bool m = duringMove && Game.ProtocolVersion > 17;
+namespace {
+
+// `toMoveNamed`: the side to move has not moved yet (during its move, or
+// before a game's first roll), so the string names the side to move rather
+// than the side that has just moved.
+std::string Write(bool toMoveNamed, bool duringMove) {
   PositionFields f;
   f.ViewFlag = Game.OpponentStarts;
   f.Counts = MakePointBoard(Game.Board, kWhite);
@@ -111,7 +115,7 @@ std::string WritePositionString(bool duringMove) {
     f.SideField = kWhite;
     f.OwnerField = FlipOwner(f.OwnerField);
   }
-  if (m) {
+  if (toMoveNamed) {
     if (Game.SideToMove == Game.RemoteSide) {
       f.Counts = MirrorBoard(f.Counts);
       f.OwnerField = FlipOwner(f.OwnerField);
@@ -120,10 +124,19 @@ std::string WritePositionString(bool duringMove) {
     }
   }
   f.CubeValue = Game.CubeValue;
-  f.Seed = m ? SeedBeforeRoll : DiceSeed;
-  f.DuringMove = m;
+  f.Seed = duringMove ? SeedBeforeRoll : DiceSeed;
+  f.DuringMove = duringMove;
   return FormatPositionString(f);
 }
+
+}  // namespace
+
+std::string WritePositionString(bool duringMove) {
+  const bool m = duringMove && Game.ProtocolVersion > 17;
+  return Write(m, m);
+}
+
+std::string WriteGameStartPositionString() { return Write(true, false); }
 
 bool ApplyPositionString(std::string_view text) {
   std::optional<PositionFields> parsed = ParsePositionString(text);

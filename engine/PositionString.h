@@ -45,6 +45,12 @@ std::string FormatPositionString(const PositionFields& fields);
 // seed is the one before the current roll.
 std::string WritePositionString(bool duringMove);
 
+// The position string of a game about to begin, whose starter (the side to
+// move) has not moved: unlike the strings written after a move, it names the
+// starter as the side to move, so a client that resumes or watches the game
+// from it gives the first turn to the starter.
+std::string WriteGameStartPositionString();
+
 // Sets the board, side to move, cube and dice seed of the game from a
 // position string. A malformed string changes nothing and gives false.
 // When a side has no checker left on the board a new game is set up.

@@ -768,9 +768,10 @@ void InstallChatWindow(TChatDlg* chat) {
     if (!found.isEmpty()) chat->ui->ListBox4->setCurrentItem(found.front());
     chat->ui->TabbedNotebook1->setCurrentIndex(2);
   };
-  Others.SelectedLineOf = [chat](int source) {
+  // The other lists (rankings, preferences) keep their own answer.
+  Others.SelectedLineOf = [chat, others = Others.SelectedLineOf](int source) {
     if (source == kFromMessages) return MessagesPage ? MessagesPage->SelectedLine() : std::string();
-    return source >= 6 && source <= 13 ? chat->SelectedOf(source) : std::string();
+    return source >= 6 && source <= 13 ? chat->SelectedOf(source) : others(source);
   };
 }
 

@@ -162,6 +162,7 @@ void InstallLobby(TServDlg* lobby) {
   InstallInvitationHooks();
   InstallUnfinishedHooks();
   InstallMessagesPage(lobby);
+  InstallCardWindows(lobby);
 }
 
 void NewsTickerStep() {

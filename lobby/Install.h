@@ -19,6 +19,13 @@ TServDlg* CreateLobby(QWidget* board, const QStringList& arguments);
 // start-up parts, RunLobbyCycle and NewsTickerStep, are the program's).
 void InstallLobby(TServDlg* lobby);
 
+// The player card, rankings, history, Elo calculator, preview and operator
+// windows, made under the lobby and joined to the dispatcher's table.
+void InstallCardWindows(TServDlg* lobby);
+// DATA/Private.dat of the data folder: read now and at each login, written
+// by every change of the favourite and excluded players.
+void InstallPrivateFile();
+
 // Ends the lobby's modal run with a result (1 a match starts, 2 the
 // connection is lost, 4 the user left).
 void CloseLobby(int result);

@@ -82,6 +82,10 @@ void TraceMessage(const std::string& line) {
   if (ConnectDlg) ConnectDlg->LogMessage(line);
 }
 
+bool TracingMessages() {
+  return ConnectDlg && OperatorLevel != 0 && (ConnectDlg->CheckBox1->isChecked() || ConnectDlg->CheckBox2->isChecked());
+}
+
 void TraceError(const std::string& line) {
   if (ConnectDlg) ConnectDlg->LogError(line);
 }

@@ -50,6 +50,9 @@ class TConnectDlg : public platform::Dialog {
 extern TConnectDlg* ConnectDlg;
 void TraceMessage(const std::string& line);
 void TraceError(const std::string& line);
+// Whether TraceMessage can show anything now: callers skip building a line
+// that nobody reads.
+bool TracingMessages();
 
 // The whole text of a memo, lines ended by CR LF.
 std::string GetMemoText(const QPlainTextEdit* memo);

@@ -538,15 +538,7 @@ std::vector<MessageKind>& Kinds() {
 }  // namespace
 
 std::vector<std::string_view> SplitFields(std::string_view text, std::size_t parts) {
-  std::vector<std::string_view> out;
-  while (out.size() + 1 < parts) {
-    const std::size_t colon = text.find(':');
-    if (colon == std::string_view::npos) break;
-    out.push_back(text.substr(0, colon));
-    text.remove_prefix(colon + 1);
-  }
-  out.push_back(text);
-  return out;
+  return lobby::SplitFields(text, parts);
 }
 
 const std::vector<MessageKind>& MessageKinds() { return Kinds(); }
@@ -571,7 +563,22 @@ void DispatchServerMessage(const std::string& message) {
       if (message.starts_with(kind.Prefix)) {
         // A copy: a handler may replace the table's entry while it runs.
         const MessageHandler handler = kind.Handler;
-        handler(message.substr(kind.Prefix.size()));
+        // The fields go into storage kept from earlier messages; a handler
+        // that dispatches more messages meanwhile takes another one.
+        static std::vector<std::string> spare;
+        std::string fields;
+        if (!spare.empty()) {
+          fields = std::move(spare.back());
+          spare.pop_back();
+        }
+        fields.assign(message, kind.Prefix.size());
+        struct GiveBack {
+          std::string& s;
+          ~GiveBack() {
+            if (spare.size() < 8) spare.push_back(std::move(s));
+          }
+        } giveBack{fields};
+        handler(fields);
         return;
       }
     }

@@ -191,11 +191,18 @@ void SendMoves(const engine::RemoteMoves& moves) {
   SendSavePosition(false);
 }
 
-void SendSavePosition(bool duringMove) {
-  const std::string position = engine::WritePositionString(duringMove && Game().ProtocolVersion > 17);
+namespace {
+
+void SavePosition(const std::string& position) {
   if (!Watching()) Outgoing.Raw("@Save:" + position + "|@X:|");
   Game().MatchPositionPending = false;
   Game().TurnAcknowledged = false;
+}
+
+}  // namespace
+
+void SendSavePosition(bool duringMove) {
+  SavePosition(engine::WritePositionString(duringMove && Game().ProtocolVersion > 17));
 }
 
 bool GameMessagePendingShown() {
@@ -319,7 +326,9 @@ void ExchangeGameStart() {
   Outgoing.Command(FormatGameStart(start));
   g.CubeValue = 1;
   g.CubeOwner = engine::kNoSide;
-  SendSavePosition(false);
+  // Whoever resumes or watches the game from this position must see the
+  // starter to move.
+  SavePosition(engine::WriteGameStartPositionString());
 }
 
 void PurgeGameMessages() { Purge(false); }

@@ -73,7 +73,7 @@ void FileMessage(std::string message) {
   } else if (message.front() == '#') {
     ControlRing.Store(message.substr(1));
   } else {
-    TraceMessage("R:    " + message);
+    if (TracingMessages()) TraceMessage("R:    " + message);
     if (!GameRing.Store(std::move(message))) {
       ++GameRingOverflows;
       ++DroppedServerMessages;
@@ -93,6 +93,22 @@ bool MessageRing::Store(std::string message) {
   if (!grows_ && Full()) return false;
   entries_.push_back(std::move(message));
   return true;
+}
+
+bool MessageRing::StoreCopy(std::string_view message) {
+  if (!grows_ && Full()) return false;
+  if (spare_.empty()) {
+    entries_.emplace_back(message);
+  } else {
+    entries_.push_back(std::move(spare_.back()));
+    spare_.pop_back();
+    entries_.back().assign(message);
+  }
+  return true;
+}
+
+void MessageRing::Recycle(std::string entry) {
+  if (spare_.size() < kSpareEntries && entry.capacity() <= kControlEntryMax + 1) spare_.push_back(std::move(entry));
 }
 
 std::string MessageRing::Take() {
@@ -136,8 +152,16 @@ void ReceiveServerData(std::string_view text) {
       AppendPartial(text);
       break;
     }
-    AppendPartial(text.substr(0, bar));
+    const std::string_view piece = text.substr(0, bar);
     text.remove_prefix(bar + 1);
+    if (PendingReceiveText.empty() && !piece.empty() && piece.size() <= kControlEntryMax &&
+        (piece.front() == '#' || piece.front() == '>')) {
+      // The common case, a whole short control message in one read: filed
+      // into a recycled entry without going through the partial text.
+      ControlRing.StoreCopy(piece.front() == '#' ? piece.substr(1) : piece);
+      continue;
+    }
+    AppendPartial(piece);
     std::string message = std::move(PendingReceiveText);
     PendingReceiveText.clear();
     if (partialTooLong) {
@@ -175,7 +199,8 @@ void ProcessServerQueue() {
     }
     --dispatchDepth;
     const std::int64_t now = Now();
-    TraceMessage("R:    " + std::to_string(now - begun) + " #" + entry);
+    if (TracingMessages()) TraceMessage("R:    " + std::to_string(now - begun) + " #" + entry);
+    ControlRing.Recycle(std::move(entry));
     if (now - start > kDispatchBudgetMs) {
       TraceMessage("-");
       budgetEnded = true;

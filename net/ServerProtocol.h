@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace net {
 
@@ -43,8 +44,13 @@ class MessageRing {
   bool Full() const { return entries_.size() >= capacity_; }
   // False when the message was refused.
   bool Store(std::string message);
+  // Stores a copy in the storage of an entry given back by Recycle, so that
+  // a steady flow of messages allocates nothing.
+  bool StoreCopy(std::string_view message);
   // The oldest entry; the ring must not be empty.
   std::string Take();
+  // Keeps a taken entry's storage for a later StoreCopy.
+  void Recycle(std::string entry);
   // Puts a taken entry back at the front, as if it had not been taken.
   void GiveBack(std::string message) { entries_.push_front(std::move(message)); }
   void DropOldest() {
@@ -54,7 +60,9 @@ class MessageRing {
   void Clear() { entries_.clear(); }
 
  private:
+  static constexpr std::size_t kSpareEntries = 16;
   std::deque<std::string> entries_;
+  std::vector<std::string> spare_;
   std::size_t capacity_;
   bool grows_;
 };

@@ -36,7 +36,7 @@ if [ -f "$server" ] && "$python" "$server" --help 2>/dev/null | grep -q -- "--mo
   fi
   # The server's standard input stays open while the program runs; it ends
   # when that input closes.
-  exec 3> >(exec "$python" "$server" --model --max-seconds 86400 >"$out")
+  exec 3> >(exec "$python" "$server" --model --resident Marin --resident Ondine --max-seconds 86400 >"$out")
   port=""
   for _ in $(seq 100); do
     port=$(head -n 1 "$out" | "$python" -c 'import json,sys

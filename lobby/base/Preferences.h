@@ -40,6 +40,8 @@ struct Preferences {
   // window and the rating list at the start of a session.
   bool OpenChatAtLogin = false;
   bool RankingAtLogin = false;
+  // "Localisation Visible": the player card opens with its map.
+  bool ShowCardMap = true;
   // Language chosen for the next start (the card's fifth flag).
   int NextLanguage = kLanguageFrench;
   // Folder holding DATA/ for the user's files, ending with "/".

@@ -363,6 +363,17 @@ void SyncServerClock(std::string_view serverText) {
   ServerClockOffset = moment ? static_cast<double>(LocalNow() - *moment) / kSecondsPerDay : 0;
 }
 
+std::string ServerMomentAsLocal(std::string_view text) {
+  const auto moment = ReadServerMoment(std::string(text) + ":00");
+  if (!moment) return {};
+  const Civil t = CivilFromSeconds(*moment + std::llround(ServerClockOffset * kSecondsPerDay));
+  char out[64];
+  const bool english = Prefs.Language == kLanguageEnglish;
+  std::snprintf(out, sizeof out, "%02d/%02d/%02d %02d:%02d", english ? t.Month : t.Day, english ? t.Day : t.Month,
+                t.Year % 100, t.Hour, t.Minute);
+  return out;
+}
+
 std::string FormatServerDate(std::string_view serverText) {
   const auto moment = ReadServerMoment(ServerMomentText(serverText));
   if (!moment) return {};
@@ -419,6 +430,18 @@ std::string UserFileName(std::string_view extension) {
     if (!safe) return {};
   }
   return Prefs.DataFolder + "DATA/" + name + "." + std::string(extension);
+}
+
+std::vector<std::string_view> SplitFields(std::string_view text, std::size_t parts) {
+  std::vector<std::string_view> out;
+  while (out.size() + 1 < parts) {
+    const std::size_t colon = text.find(':');
+    if (colon == std::string_view::npos) break;
+    out.push_back(text.substr(0, colon));
+    text.remove_prefix(colon + 1);
+  }
+  out.push_back(text);
+  return out;
 }
 
 }  // namespace lobby

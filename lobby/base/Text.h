@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace lobby {
 
@@ -17,6 +18,8 @@ std::string UpperCase(std::string_view text);
 // Without the control characters and blanks at both ends.
 std::string_view Trim(std::string_view text);
 std::string TrimCopy(std::string_view text);
+// Splits at ":" into at most `parts` fields, the last taking the rest.
+std::vector<std::string_view> SplitFields(std::string_view text, std::size_t parts);
 // A decimal integer (optional sign, surrounding blanks allowed) that fits in
 // 32 bits; nothing for anything else.
 std::optional<int> ParseInt(std::string_view text);
@@ -57,6 +60,9 @@ void SyncServerClock(std::string_view serverText);
 // A server date ("x:dd-mm-yy hh:mm", or with "/") in the local time of the
 // interface; empty when unreadable.
 std::string FormatServerDate(std::string_view serverText);
+// "dd/mm/yy hh:nn" of the server's clock as "dd/mm/yy hh:nn" of the local
+// one ("mm/dd/yy hh:nn" in the English interface); empty when unreadable.
+std::string ServerMomentAsLocal(std::string_view text);
 // "F12 O3 M4:..." as message 303 with the sum, the first and second counts.
 std::string FormatGameCounts(std::string_view text);
 // "dd/mm/yy" as "mm/dd/yy" in the English interface.

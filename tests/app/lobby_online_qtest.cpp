@@ -25,6 +25,7 @@
 #include <QAction>
 #include "lobby/Dlginv.h"
 #include "lobby/Dlgserv.h"
+#include "lobby/base/Players.h"
 #include "net/Connection.h"
 #include "net/support/ServerProcess.h"
 #include "ui_Dlginv.h"
@@ -138,6 +139,37 @@ class LobbyOnline : public ProgramRun {
     });
   }
 
+  // The user selects `name` in the player list and presses "Inviter".
+  static void InviteFromLobby(UserScript& user, const char* name) {
+    user.When([name] { return LobbyShowsPlayer(name); }, [name] {
+      Ui::TServDlg& ui = *lobby::ServDlg->ui;
+      ui.LListBox1->setCurrentRow(lobby::ServDlg->IndexInLListBox(name));
+      lobby::ServDlg->UpdateControls();
+      QTimer::singleShot(0, [&ui] { QTest::mouseClick(ui.Button24, Qt::LeftButton); });
+    });
+  }
+  // Back in the lobby with no invitation dialog: `check`, then the user quits.
+  static void QuitWhenBackInLobby(UserScript& user, std::function<void()> check) {
+    user.When([] { return !lobby::InvDlg && lobby::ServDlg->isVisible(); }, [check] {
+      check();
+      QTest::mouseClick(lobby::ServDlg->ui->BitBtn2, Qt::LeftButton);
+    });
+  }
+
+  // The match's notice ("Match en 3 points contre Bob."), answered.
+  static void AnswerTheMatchNotice(UserScript& user, const QString& opponent) {
+    user.When([] {
+      QWidget* box = QApplication::activeModalWidget();
+      return box && box != lobby::ServDlg && box != lobby::InvDlg;
+    }, [opponent] {
+      QWidget* box = QApplication::activeModalWidget();
+      bool notice = false;
+      for (QLabel* label : box->findChildren<QLabel*>()) notice |= label->text().contains(opponent);
+      EXPECT_TRUE(notice);
+      static_cast<QDialog*>(box)->done(1);
+    });
+  }
+
   ServerProcess server;
   std::unique_ptr<EnvVar> practice;
   std::vector<int> results;
@@ -193,10 +225,9 @@ TEST_F(LobbyOnline, QuittingTheLobbyEndsTheProgram) {
   EXPECT_TRUE(Logged("C>S", "@See:|"));
 }
 
-// Open: the accepted invitation reaches the server and the server starts the
-// match ("#Play:Bob:3:801:0$"), the lobby is closed with 1 after the match
-// notice, yet its modal run ends with 2 and no opponent; see the report.
-TEST_F(LobbyOnline, DISABLED_AnInvitationFromAnotherPlayerIsShownAndAccepted) {
+// Bob invites; the user accepts with a word, the server starts the match and
+// its notice, once answered, hands the match to the board window.
+TEST_F(LobbyOnline, AnInvitationFromAnotherPlayerIsShownAndAccepted) {
   OtherPlayer bob(server.Port(), "Bob", {"--invite", "Tester:3"});
   UserScript user;
   LogIn(user);
@@ -208,17 +239,7 @@ TEST_F(LobbyOnline, DISABLED_AnInvitationFromAnotherPlayerIsShownAndAccepted) {
     QTest::keyClicks(ui.Memo3, "avec plaisir");
     QTest::mouseClick(ui.Button3, Qt::LeftButton);
   });
-  // The match's notice ("Match en 3 points contre Bob."), answered.
-  user.When([] {
-    QWidget* box = QApplication::activeModalWidget();
-    return box && box != lobby::ServDlg && box != lobby::InvDlg;
-  }, [] {
-    QWidget* box = QApplication::activeModalWidget();
-    bool notice = false;
-    for (QLabel* label : box->findChildren<QLabel*>()) notice |= label->text().contains("Bob");
-    EXPECT_TRUE(notice);
-    static_cast<QDialog*>(box)->done(1);
-  });
+  AnswerTheMatchNotice(user, "Bob");
   user.Start();
   EXPECT_EQ(RunProgram(), 0) << fatal;
   EXPECT_EQ(user.Done(), 3u);
@@ -256,5 +277,72 @@ TEST_F(LobbyOnline, AnInvitationToAnotherPlayerIsAcceptedAndTheMatchStarts) {
   EXPECT_EQ(results, (std::vector<int>{1}));
   EXPECT_TRUE(Logged("C>S", "@Inv:Bob:3$"));
   EXPECT_TRUE(Logged("S>C", "#Play:Bob:3:"));
+  EXPECT_EQ(opponent, "Bob");
+}
+
+// Bob refuses: the waiting dialog shows his answer, and its button leaves
+// the user in the lobby.
+TEST_F(LobbyOnline, AnInvitationRefusedByTheOtherPlayerShowsHisAnswer) {
+  OtherPlayer bob(server.Port(), "Bob", {"--refuse", "pas ce soir"});
+  UserScript user;
+  LogIn(user);
+  InviteFromLobby(user, "Bob");
+  user.When([] { return lobby::InvDlg && lobby::InvDlg->isVisible(); }, [] {
+    lobby::InvDlg->ui->SpinEdit1->setValue(5);
+    QTest::mouseClick(lobby::InvDlg->ui->Button4, Qt::LeftButton);
+  });
+  user.When([] { return lobby::InvDlg && lobby::InvDlg->Page() == lobby::kPageRefused; }, [] {
+    EXPECT_EQ(lobby::InvDlg->ui->Memo4->toPlainText(), "pas ce soir");
+    QTest::mouseClick(lobby::InvDlg->ui->Button8, Qt::LeftButton);
+  });
+  QuitWhenBackInLobby(user, [] { EXPECT_TRUE(lobby::SentInvitations.Lines.empty()); });
+  user.Start();
+  EXPECT_EQ(RunProgram(), 0) << fatal;
+  EXPECT_EQ(user.Done(), 5u);
+  EXPECT_EQ(results, (std::vector<int>{2}));
+  EXPECT_TRUE(Logged("C>S", "@Inv:Bob:5$"));
+  EXPECT_TRUE(Logged("S>C", "#Refuse:Bob:5$pas ce soir"));
+}
+
+// Bob withdraws his invitation while it is shown: the dialog turns to its
+// cancelled page, and leaving it answers nothing.
+TEST_F(LobbyOnline, AnInvitationWithdrawnWhileShownAnswersNothing) {
+  OtherPlayer bob(server.Port(), "Bob", {"--invite", "Tester:3", "--cancel-after", "2500"});
+  UserScript user;
+  LogIn(user);
+  user.When([] { return lobby::InvDlg && lobby::InvDlg->Page() == lobby::kPageReceived; }, [] {
+    QTest::keyClicks(lobby::InvDlg->ui->Memo3, "trop tard");
+  });
+  user.When([] { return lobby::InvDlg && lobby::InvDlg->Page() == lobby::kPageCancelled; },
+            [] { QTest::mouseClick(lobby::InvDlg->ui->Button7, Qt::LeftButton); });
+  QuitWhenBackInLobby(user, [] { EXPECT_TRUE(lobby::ReceivedInvitations.Lines.empty()); });
+  user.Start();
+  EXPECT_EQ(RunProgram(), 0) << fatal;
+  EXPECT_EQ(user.Done(), 4u);
+  EXPECT_EQ(results, (std::vector<int>{2}));
+  EXPECT_TRUE(Logged("S>C", "#CancelInv:Bob"));
+  EXPECT_FALSE(Logged("C>S", "trop tard"));
+}
+
+// The user and Bob invite each other at once: Bob's invitation ends the
+// user's wait and is shown in its place; accepting it starts the match.
+TEST_F(LobbyOnline, CrossingInvitationsShowTheOtherOneWhichStartsTheMatch) {
+  OtherPlayer bob(server.Port(), "Bob", {"--cross"});
+  UserScript user;
+  LogIn(user);
+  InviteFromLobby(user, "Bob");
+  user.When([] { return lobby::InvDlg && lobby::InvDlg->isVisible(); },
+            [] { QTest::mouseClick(lobby::InvDlg->ui->Button4, Qt::LeftButton); });
+  user.When([] { return lobby::InvDlg && lobby::InvDlg->Page() == lobby::kPageReceived; }, [] {
+    EXPECT_EQ(lobby::InvDlg->ui->Label4->text(), "Bob");
+    QTest::mouseClick(lobby::InvDlg->ui->Button3, Qt::LeftButton);
+  });
+  AnswerTheMatchNotice(user, "Bob");
+  user.Start();
+  EXPECT_EQ(RunProgram(), 0) << fatal;
+  EXPECT_EQ(user.Done(), 5u);
+  EXPECT_EQ(results, (std::vector<int>{1}));
+  EXPECT_TRUE(Logged("S>C", "#Inv:Bob:"));
+  EXPECT_TRUE(Logged("C>S", "@Play:Bob:"));
   EXPECT_EQ(opponent, "Bob");
 }

@@ -30,11 +30,13 @@
 #include "lobby/Install.h"
 #include "net/ConnectDlg.h"
 #include "net/Connection.h"
+#include "components/MessageDlg.h"
 #include "components/Translate.h"
 #include "net/Dispatcher.h"
 #include "net/Login.h"
 #include "net/Notices.h"
 #include "net/ServerProtocol.h"
+#include "platform/Dialog.h"
 #include "app/support/ProgramRun.h"
 #include "ui_Main.h"
 
@@ -59,6 +61,34 @@ TEST_F(ProgramWiring, TheNetworkUnitStartsAndEndsWithTheProgram) {
   EXPECT_TRUE(startedEmpty);
   EXPECT_TRUE(pendingLine);
   EXPECT_TRUE(net::ControlRing.Empty());  // freed with the board window
+}
+
+// The board hides itself while the lobby runs: a notice closed then, with
+// or without an owner, leaves the lobby open and its result as it was set.
+TEST_F(ProgramWiring, ANoticeClosedWhileTheLobbyRunsKeepsTheLobbysResult) {
+  for (bool owned : {true, false}) {
+    int result = -1;
+    bool boardHidden = false;
+    EXPECT_EQ(Run([&] {
+                boardHidden = board::MainForm && !board::MainForm->isVisible();
+                platform::Dialog lobby(board::MainForm);
+                lobby.SetModalToOwner();
+                QTimer::singleShot(0, &lobby, [&] {
+                  QTimer::singleShot(0, [] {
+                    if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) box->done(1);
+                  });
+                  if (owned) engine::Ops.ShowMessage("Match en 3 points contre Bob.", 4);
+                  else components::TMessageDlg(nullptr).Run("Match en 3 points contre Bob.", 4);
+                  lobby.SetModalResult(platform::mrOk);
+                });
+                QTimer::singleShot(5000, &lobby, [&] { lobby.SetModalResult(99); });
+                result = lobby.exec();
+              }),
+              0)
+        << fatal;
+    EXPECT_TRUE(boardHidden);
+    EXPECT_EQ(result, platform::mrOk) << owned;
+  }
 }
 
 // The lobby's dialogs take the private dialog font the board registered.

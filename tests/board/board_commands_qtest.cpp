@@ -1,6 +1,7 @@
 // The board window's commands: undo by button, right click and menu, the
 // double command's guard, the sound and sending side buttons.
 #include <QAction>
+#include <QCursor>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -136,14 +137,78 @@ TEST_F(Commands, TheMenusHoldEveryCommandWithItsShortcut) {
     ASSERT_NE(a, nullptr) << c.name;
     EXPECT_EQ(a->shortcut(), QKeySequence(c.shortcut)) << c.name;
   }
+  // The options button and the side button 8 open the options.
   int options = -1;
+  const auto saved = board::BoardCommands.ShowOptions;
   board::BoardCommands.ShowOptions = [&](QWidget*, int page) { options = page; };
-  form->findChild<QAction*>("Son1")->setEnabled(true);
-  form->findChild<QAction*>("Son1")->trigger();
-  EXPECT_EQ(options, 1);
-  board::BoardCommands.ShowOptions = [](QWidget*, int) {};
+  form->findChild<QToolButton*>("SpeedButton26")->setEnabled(true);
+  form->findChild<QToolButton*>("SpeedButton26")->click();
+  EXPECT_EQ(options, 0);
+  options = -1;
+  QTest::mousePress(form->ui->Gbtn8, Qt::LeftButton, {}, QPoint(5, 5));
+  QTest::mouseRelease(form->ui->Gbtn8, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(options, 0);
+  board::BoardCommands.ShowOptions = saved;
   for (const char* hidden : {"SpeedButton38", "SpeedButton34", "SpeedButton37", "SpeedButton41", "SpeedButton42"})
     EXPECT_FALSE(form->findChild<QToolButton*>(hidden)->isVisibleTo(form.get())) << hidden;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Commands, TheKeysOfTheBoard) {
+  ASSERT_TRUE(Start());
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+    int key;
+    Qt::KeyboardModifiers mods;
+    std::function<bool()> happened;
+  } cases[] = {
+      {"Space sends", [] { engine::ConfirmKey = 0; }, Qt::Key_Space, Qt::NoModifier, [] { return engine::ConfirmKey == 1; }},
+      {"Esc cancels", [] { engine::ConfirmKey = 0; }, Qt::Key_Escape, Qt::NoModifier, [] { return engine::ConfirmKey == 2; }},
+      {"Ctrl+F while the computer thinks",
+       [this] {
+         engine::ForceMoveRequested = false;
+         board::EnableByTag(form.get(), true, board::kTagForceMove);
+       },
+       Qt::Key_F, Qt::ControlModifier, [] { return engine::ForceMoveRequested; }},
+      {"Ctrl+F otherwise does nothing",
+       [this] {
+         engine::ForceMoveRequested = false;
+         board::EnableByTag(form.get(), false, board::kTagForceMove);
+       },
+       Qt::Key_F, Qt::ControlModifier, [] { return !engine::ForceMoveRequested; }},
+      {"Ctrl+T in the corner offline",
+       [] {
+         engine::TestDieSeven = false;
+         QCursor::setPos(0, 0);
+       },
+       Qt::Key_T, Qt::ControlModifier, [] { return engine::TestDieSeven; }},
+      {"Ctrl+T never with a remote opponent",
+       [] {
+         engine::TestDieSeven = false;
+         QCursor::setPos(0, 0);
+         Game.RemoteSide = engine::kBlack;
+       },
+       Qt::Key_T, Qt::ControlModifier, [] { return !engine::TestDieSeven; }},
+      {"Ctrl+T away from the corner",
+       [] {
+         engine::TestDieSeven = false;
+         QCursor::setPos(40, 40);
+         Game.RemoteSide = engine::kNoSide;
+       },
+       Qt::Key_T, Qt::ControlModifier, [] { return !engine::TestDieSeven; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.arrange();
+    Key(c.key, c.mods);
+    EXPECT_TRUE(c.happened());
+  }
+  Game.RemoteSide = engine::kNoSide;
+  engine::TestDieSeven = false;
 }
 
 }  // namespace

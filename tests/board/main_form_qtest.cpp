@@ -39,6 +39,7 @@ using boardtest::EnvVar;
 class StartUp : public ::testing::Test {
  protected:
   void SetUp() override {
+    lobbyReturned = false;
     program = tmp.path() / "program";
     data = tmp.path() / "data";
     fs::remove_all(program);
@@ -58,6 +59,7 @@ class StartUp : public ::testing::Test {
       busyAtLobby = engine::GameStepBusy;
       stagesAtLobby = board::MainForm->StagesRun;
       if (onLobby) onLobby();
+      lobbyReturned = true;
       return lobbyResult;
     };
     board::Parts.CreateDialogs = [this](QWidget*) { busyAtDialogs = engine::GameStepBusy; };
@@ -91,7 +93,22 @@ class StartUp : public ::testing::Test {
   EnvVar winIni{"DICEBROOK_WININI", (tmp.path() / "win.ini").string()};
   QString fatal;
   int lobbyResult = 2;
+  bool lobbyReturned = false;
   std::function<void()> onLobby;
+
+  // Runs `step` once the lobby has handed the board window over and the
+  // window shows, however long the start-up takes on a busy machine.
+  void AtBoard(std::function<void()> step) {
+    auto* poll = new QTimer;
+    poll->setInterval(20);
+    QObject::connect(poll, &QTimer::timeout, [this, poll, step] {
+      if (!lobbyReturned || !board::MainForm || !board::MainForm->isVisible()) return;
+      poll->stop();
+      poll->deleteLater();
+      QTimer::singleShot(50, step);
+    });
+    poll->start();
+  }
   bool busyAtLobby = true, busyAtDialogs = false;
   std::vector<int> stagesAtLobby, afterCreate;
   int dialogAsked = 0;
@@ -254,7 +271,7 @@ TEST_F(StartUp, ClosingDuringAnOnlineMatchStopsTheMatchAndKeepsTheWindow) {
   bool stopped = false, stillOpen = false;
   board::Parts.MatchInProgress = [] { return true; };
   board::Parts.StopMatch = [&] { stopped = true; };
-  QTimer::singleShot(300, [&] {
+  AtBoard([&] {
     board::MainForm->close();
     stillOpen = board::MainForm->isVisible();
     QCoreApplication::exit(0);
@@ -267,7 +284,7 @@ TEST_F(StartUp, ClosingDuringAnOnlineMatchStopsTheMatchAndKeepsTheWindow) {
 TEST_F(StartUp, AnOfflineCloseWritesTheSettingsAndEndsTheProgram) {
   lobbyResult = 1;
   bool closed = false;
-  QTimer::singleShot(300, [&] { closed = board::MainForm->close(); });
+  AtBoard([&] { closed = board::MainForm->close(); });
   EXPECT_EQ(Run(), 0);
   EXPECT_TRUE(closed);
   const std::string ini = boardtest::ReadFile(data / "QUILLM.INI");
@@ -279,7 +296,7 @@ TEST_F(StartUp, DialogsArePlacedOverTheLobbyOrTheBoardCentreAndKeptOnScreen) {
   lobbyResult = 1;
   QPoint overBoard, overLobby, expectedBoard, expectedLobby;
   QSize keptSize;
-  QTimer::singleShot(300, [&] {
+  AtBoard([&] {
     board::TMainForm* form = board::MainForm;
     const board::BoardLayout& l = form->Skin()->Layout;
     QDialog dialog(form);
@@ -317,7 +334,7 @@ TEST_F(StartUp, TheBoardMenuSwitchesSkinsAndKeepsTheOldOneWhenTheNewCannotBeRead
   fs::remove(program / "DATA" / "B3.dat");
   int afterBroken = 0, afterGood = 0;
   bool oldChecked = false, brokenChecked = true, goodChecked = false;
-  QTimer::singleShot(300, [&] {
+  AtBoard([&] {
     auto item = [](int n) { return board::MainForm->findChild<QAction*>(QString("b%1").arg(n)); };
     item(3)->trigger();
     afterBroken = board::MainForm->SkinNumber();
@@ -340,7 +357,7 @@ TEST_F(StartUp, TheLobbyMessageIsDroppedWhileAModalDialogIsOpen) {
   lobbyResult = 1;
   int lobbies = 0;
   onLobby = [&] { ++lobbies; };
-  QTimer::singleShot(200, [&] {
+  AtBoard([&] {
     QDialog modal(board::MainForm);
     QTimer::singleShot(50, &modal, [&] {
       engine::Ops.PostOpenLobby();
@@ -363,7 +380,7 @@ TEST_F(StartUp, TheLobbyMessageIsDroppedWhileAModalDialogIsOpen) {
 TEST_F(StartUp, RegistersTheStripAndDialogFonts) {
   lobbyResult = 1;
   bool dotFont = false, dotBold = false;
-  QTimer::singleShot(300, [&] {
+  AtBoard([&] {
     dotFont = QFontDatabase::families().contains(QStringLiteral("fx8000g"));
     dotBold = QFontDatabase::isFixedPitch(QStringLiteral("fx8000g"), QStringLiteral("Bold"));
     QCoreApplication::exit(0);
@@ -394,7 +411,7 @@ TEST_F(StartUp, BoardFramesWearTheSkinsFrameSprite) {
     form->ui->Frame2->show();
     seen.chat = form->ui->Frame2->grab().toImage();
   };
-  QTimer::singleShot(300, [&] {
+  AtBoard([&] {
     look(first);
     board::MainForm->SwitchSkin(3);
     look(second);
@@ -421,7 +438,7 @@ TEST_F(StartUp, BoardFramesWearTheSkinsFrameSprite) {
 TEST_F(StartUp, TheSoundMenuOpensTheOptionsAndTheBoardFollows) {
   lobbyResult = 1;
   bool downBefore = true, downAfter = false;
-  QTimer::singleShot(300, [&] {
+  AtBoard([&] {
     QAbstractButton* sound = board::MainForm->ui->SpeedButton25;
     downBefore = sound->isChecked();
     // The command belongs to a match with an opponent.
@@ -461,7 +478,7 @@ TEST_F(StartUp, ScreenshotsOfTheBoardOnEverySkin) {
     QRect client;
     int boardTop = 0, field3 = 0, margin = 0;
     QImage picture;
-    QTimer::singleShot(300, [&] {
+    AtBoard([&] {
       board::TMainForm* form = board::MainForm;
       shot = form->grab().toImage();
       client = form->centralWidget()->geometry();

@@ -246,6 +246,86 @@ TEST_F(PositionTest, WriterAndReaderAgreeInEveryView) {
           }
 }
 
+namespace {
+// A client of the match between Ann, who sends each game's start, and Bob,
+// who receives it, or a watcher of it, who shows the sender as side 1.
+enum class Role { Ann, Bob, Watcher };
+struct Seat {
+  Role role;
+  Side annSide;  // where this client shows Ann
+};
+void TakeSeat(const Seat& seat) {
+  Game = GameState{};
+  const Side bobSide = OtherSide(seat.annSide);
+  Game.PlayerName[SideIndex(seat.annSide)] = "Ann";
+  Game.PlayerName[SideIndex(bobSide)] = "Bob";
+  Game.ProtocolVersion = 20;
+  if (seat.role == Role::Watcher) {
+    Game.Spectator = true;
+    Game.OpponentName = "Bob";
+    Game.RemoteSide = kBlack;
+  } else {
+    Game.OpponentName = seat.role == Role::Ann ? "bob" : "ann";
+    Game.RemoteSide = seat.role == Role::Ann ? bobSide : seat.annSide;
+    Game.OpponentStarts = seat.role == Role::Bob;
+  }
+}
+const char* NameOf(Role role) { return role == Role::Ann ? "Ann" : role == Role::Bob ? "Bob" : "the watcher"; }
+Side SideOf(const Seat& seat, Role player) { return player == Role::Ann ? seat.annSide : OtherSide(seat.annSide); }
+}  // namespace
+
+// Every client, the watcher included, reads from a player's string the same
+// board, cube and player to move, also from the first position of a game,
+// which its sender saves before the starter has moved.
+TEST_F(PositionTest, EveryClientReadsWhoIsToMove) {
+  enum class When { AfterMove, DuringMove, GameStart };
+  struct Case {
+    const char* what;
+    Role writer;
+    When when;
+    Role moving;  // the player who has moved, is moving or starts
+    Role next;    // the player to move after the string is read
+  };
+  const Case cases[] = {
+      {"after Ann's move", Role::Ann, When::AfterMove, Role::Ann, Role::Bob},
+      {"after Bob's move", Role::Bob, When::AfterMove, Role::Bob, Role::Ann},
+      {"during Ann's move, by Ann", Role::Ann, When::DuringMove, Role::Ann, Role::Ann},
+      {"during Bob's move, by Ann", Role::Ann, When::DuringMove, Role::Bob, Role::Bob},
+      {"during Ann's move, by Bob", Role::Bob, When::DuringMove, Role::Ann, Role::Ann},
+      {"game begun by Ann", Role::Ann, When::GameStart, Role::Ann, Role::Ann},
+      {"game begun by Bob", Role::Ann, When::GameStart, Role::Bob, Role::Bob},
+  };
+  PointBoard standardStart{};
+  for (int i = 0; i < 26; ++i) standardStart[i] = static_cast<std::int8_t>(kStandardStartCounts[i] - 80);
+  for (const Case& c : cases)
+    for (const PointBoard& annView : {standardStart, kMiddleGame, MirrorBoard(kMiddleGame)})
+      for (Role owner : {Role::Ann, Role::Bob})
+        for (Side writerAnnSide : {kWhite, kBlack})
+          for (const Seat& reader : {Seat{Role::Watcher, kWhite}, Seat{Role::Ann, kWhite}, Seat{Role::Ann, kBlack},
+                                     Seat{Role::Bob, kWhite}, Seat{Role::Bob, kBlack}}) {
+            const Seat writer{c.writer, writerAnnSide};
+            SCOPED_TRACE(testing::Message() << c.what << ", writer shows Ann as side " << int(writerAnnSide)
+                                            << ", " << NameOf(reader.role) << " reads it showing Ann as side "
+                                            << int(reader.annSide) << ", cube of " << NameOf(owner));
+            TakeSeat(writer);
+            Game.Board = BoardOf(writerAnnSide == kWhite ? annView : MirrorBoard(annView));
+            Game.SideToMove = SideOf(writer, c.moving);
+            Game.CubeValue = 2;
+            Game.CubeOwner = SideOf(writer, owner);
+            DiceSeed = 3698175007u;
+            SeedBeforeRoll = 42;
+            const std::string text =
+                c.when == When::GameStart ? WriteGameStartPositionString() : WritePositionString(c.when == When::DuringMove);
+
+            TakeSeat(reader);
+            ASSERT_TRUE(ApplyPositionString(text)) << text;
+            EXPECT_EQ(MakePointBoard(Game.Board, reader.annSide), annView) << text;
+            EXPECT_EQ(Game.SideToMove, SideOf(reader, c.next)) << text;
+            EXPECT_EQ(Game.CubeOwner, SideOf(reader, owner)) << text;
+            EXPECT_EQ(DiceSeed, c.when == When::DuringMove ? 42u : 3698175007u) << text;
+          }
+}
+
 TEST_F(PositionTest, SeedsSignedOrUnsigned) {
   struct Case { const char* seed; std::uint32_t value; };
   const Case cases[] = {{"-596792289", 3698175007u}, {"3698175007", 3698175007u}, {"4294967295", 4294967295u},

@@ -9,12 +9,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "net/support/PracticeServer.h"
@@ -254,22 +256,15 @@ bool SameGame(const std::string& a, const std::string& b) {
   return (a1 == b1 && a2 == b2 && boardA == boardB) || (a1 == b2 && a2 == b1 && boardA == Mirrored(boardB));
 }
 
-// Left out of the normal runs: on a loaded machine the watcher's first game
-// sometimes ends on another board than the players' (the later games agree),
-// and a wrong count of the score can then break its match off. Run it with
-// --gtest_also_run_disabled_tests.
-TEST(RelayMatch, DISABLED_AWatcherFollowsTheMatchToTheSamePosition) {
+// The watcher comes in at the first game, from the position its sender saved
+// before the starter's first roll.
+TEST(RelayMatch, AWatcherFollowsTheMatchToTheSamePosition) {
   ServerProcess server;
   ASSERT_TRUE(server.Start("practice_server.py", ModelArgs(server), "game"));
   // The first match of the server is number 801; the watcher asks for it
-  // before it begins and comes in at its first game.
+  // before it begins.
   Harness cid(server, "Cid", {"--watch", "801"});
   ASSERT_TRUE(nettest::WaitUntil([&] { return server.Read("server.jsonl").find("@Watch:801") != std::string::npos; }));
-  // With this seed the inviter lets the other player begin the first game
-  // ("you"). A watcher that comes in at a first game begun by the inviter
-  // ("me") names the two sides the other way round than in the later games
-  // (the saved start position names the side to move as the one that has
-  // just moved), so its own count of the score goes astray.
   Harness ann(server, "Ann", {"--invite", "Bob:3", "--seed", "6"});
   Harness bob(server, "Bob", {"--accept", "--seed", "106"});
   ASSERT_EQ(ann.Finish(), 0);
@@ -291,6 +286,56 @@ TEST(RelayMatch, DISABLED_AWatcherFollowsTheMatchToTheSamePosition) {
   // The watcher sends no game message and no position.
   const auto sent = Sent(ReadLog(server.Read("server.jsonl")), "Cid");
   EXPECT_EQ(CountPrefix(sent, "@STo") + CountPrefix(sent, "@Save:") + CountPrefix(sent, "@EndG"), 0);
+}
+
+// A resident player of the server plays its side through the relay: both
+// sides end every game on the same score, and the match reaches its end.
+// Several of the client's computer seeds, so that forced plays, dances,
+// doubles and gammons all come up, and games that end on the resident's move.
+TEST(RelayMatch, AResidentPlayerPlaysAThreePointMatchToItsEnd) {
+  int residentWins = 0;
+  for (const char* seed : {"6", "7", "106", "2024"}) {
+    SCOPED_TRACE(seed);
+    ServerProcess server;
+    ASSERT_TRUE(server.Start("practice_server.py",
+                             ModelArgs(server, {"--resident", "Marin", "--resident", "Ondine", "--ok-acks"}), "game"));
+    Harness ann(server, "Ann", {"--invite", "Marin:3", "--seed", seed});
+    ASSERT_EQ(ann.Finish(), 0);
+
+    const auto probe = ann.Probe();
+    const auto log = ReadLog(server.Read("server.jsonl"));
+    const auto sentAnn = Sent(log, "Ann");
+    const auto sentMarin = Sent(log, "Marin");
+    const auto endsAnn = WithPrefix(sentAnn, "@EndG:");
+    const auto endsMarin = WithPrefix(sentMarin, "@EndG:");
+    ASSERT_FALSE(endsAnn.empty());
+    EXPECT_EQ(endsMarin, endsAnn);
+    EXPECT_EQ(endsAnn.size(), WithPrefix(probe, "game ").size());
+    int s1 = 0, s2 = 0;
+    char colon;
+    std::istringstream last(endsAnn.back());
+    last >> s1 >> colon >> s2;
+    EXPECT_TRUE(s1 >= 3 || s2 >= 3) << endsAnn.back();
+    // The resident's score comes first.
+    residentWins += std::count_if(endsAnn.begin(), endsAnn.end(), [previous = 0](const std::string& e) mutable {
+      const int score = std::atoi(e.c_str());
+      return std::exchange(previous, score) < score;
+    });
+    EXPECT_EQ(CountLines(probe, "notice 4 <286>"), 0);
+    EXPECT_TRUE(ann.Saw("back "));
+    // The resident spoke through the relay, as a client does, and ended
+    // the match as one.
+    EXPECT_GT(CountPrefix(sentMarin, "@STo:Ann:"), 0);
+    EXPECT_EQ(CountPrefix(sentMarin, "@Purge:"), 1);
+    EXPECT_EQ(LastBeforeLeaving(sentAnn), "@Dispo:");
+    // Both residents were in the lobby's list, free.
+    std::string received;
+    for (const Traffic& t : log)
+      if (!t.FromClient && t.Nick == "Ann") received += t.Data;
+    EXPECT_NE(received.find("#Ask:Marin:0:"), std::string::npos);
+    EXPECT_NE(received.find("#Ask:Ondine:0:"), std::string::npos);
+  }
+  EXPECT_GT(residentWins, 0);
 }
 
 TEST(RelayMatch, AMatchAgainstTheComputerOpponentStaysInTheClient) {

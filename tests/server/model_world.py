@@ -35,6 +35,10 @@ standard input closes. It keeps:
               (also of a match still to come) and makes the session a
               watcher from there, "@SeePos:n" answers "#SeePos:", "@RevancheF:" starts
               the rematch or, against "Quillmarble", answers "#RevancheF:3"
+  residents   --resident Name lists a player of the server's own that accepts
+              any invitation (the inviter sends the game starts) and plays
+              its side through the relay: a legal play of the
+              independent move generator, never a double, every double taken
   bots        --bot Name=T1,T2 lists a scripted opponent "Name" that accepts
               any invitation (the inviter waits for the game start) and then
               sends the texts T1, T2... as its game messages ("\\u00XX"
@@ -46,6 +50,24 @@ standard input closes. It keeps:
               ignored, connected or not); "@GetMess:" hands the session's
               messages over as "#GetMess:<from>:<dd/mm/yy>:<hh>:<mm>:<text>",
               oldest first, then "#GetMess:Endall", and forgets them
+cards       "@GetInfo:<nick>" answers "#GetInfo:", "#GetInfo2:" (country,
+              place, nickname) and "#Summary:" (game counts, last
+              connection: the server's clock now, address, e-mail, map
+              position, photo) from the
+              card the player uploaded with "@SetInfo:" (nick, password,
+              name, text, sex, text, flags) and "@Pays:" (country, e-mail,
+              position), else a card with empty texts, country FR, no photo
+rankings    "@Class:20", "@ClassE:20" (players by rating, by experience),
+              "@ClassP:<code>" (those of a country) answer one "#Class:" line
+              "place:nick:rating:exp:+won -lost +0:country" each, ties
+              sharing a place; "@ClassM:" the countries; then
+              "#Class:Endall|"
+history     "@History:<n>:<nick>" answers at most n "#History:" lines
+              "dd-mm-yy hh:mm opponent points points length elo/exp elo/exp
+              note", the matches the model saw end ("@EndG:") and, for a
+              player without any, two against the computer opponent; then
+              "#History:Endall|"
+operator    the account "Warden" gets "#SysopR:1|" at login
 
 --no-answer leaves "@GetS:", "@X:" or "@Purge:" unanswered, to test waits;
 --ok-acks sends "ok|" after every game message it relays.
@@ -70,8 +92,10 @@ import socket
 import time
 
 import registration_desk
+import resident_player
 
 COMPUTER = "Quillmarble"
+OPERATOR = "Warden"
 
 
 def b(text):
@@ -134,6 +158,36 @@ class ScriptedBot(Player):
         return match
 
 
+class Resident(Player):
+    """Accepts every invitation and plays its side through the relay, giving
+    the server the commands a client gives."""
+
+    def __init__(self, world, nick):
+        super().__init__(world, nick, str(world.next_sid()))
+        self.state = 0
+        self.game = None
+        self.opponent = None
+
+    def command(self, text):
+        self.world.log(self, "C>S", b(text + "|"))
+        self.world.handle(self, text)
+
+    def invited(self, inviter, length, text):
+        self.opponent = inviter
+        self.game = resident_player.ResidentGame(
+            length, lambda t: self.command(f"@STo:{inviter.nick}:{t}"), self.command)
+        match = self.world.start_match(inviter, self, length, text, first_sends=inviter)
+        self.command(f"@GetS:{inviter.nick}")
+        return match
+
+    def deliver(self, data):
+        if self.game is None:
+            return
+        for piece in data.decode("latin-1").split("|"):
+            if piece and piece != "ok" and piece[0] not in "#>":
+                self.game.take(piece)
+
+
 class Session(Player):
     def __init__(self, world, conn, number):
         super().__init__(world, None, str(world.next_sid()))
@@ -177,7 +231,8 @@ class Match:
 
 
 class World:
-    def __init__(self, version=20, no_answer=(), bots=None, log_path=None, accounts_path=None, ok_acks=False):
+    def __init__(self, version=20, no_answer=(), bots=None, log_path=None, accounts_path=None, ok_acks=False,
+                 residents=()):
         self.version = version
         self.ok_acks = ok_acks
         # With an accounts file the service has accounts: the sign-up desk
@@ -197,6 +252,8 @@ class World:
         self.players.append(ComputerOpponent(self))
         for nick, texts in (bots or {}).items():
             self.players.append(ScriptedBot(self, nick, texts))
+        for nick in residents:
+            self.players.append(Resident(self, nick))
         self.commands = [
             ("@Ver:", self.on_ver), ("@New:", self.on_new), ("@Ask", self.on_ask), ("@See:", self.on_see),
             ("@Match:", self.on_match_list), ("@GetInfo:", self.on_getinfo), ("@Dispo:", self.on_dispo),
@@ -207,9 +264,15 @@ class World:
             ("@EndG2:", self.on_endg2), ("@EndG:", self.on_endg), ("@Watch:", self.on_watch),
             ("@SeePos:", self.on_seepos), ("@RevancheF:", self.on_revanchef), ("@Leave:", self.on_leave),
             ("@Lgn:", self.on_lgn), ("@Setup:", self.on_setup), ("@Id:", self.on_id),
+            ("@SetInfo:", self.on_setinfo), ("@Pays:", self.on_pays), ("@ClassE:", self.on_class_e),
+            ("@ClassM:", self.on_class_countries), ("@ClassP:", self.on_class_p), ("@Class:", self.on_class),
+            ("@History:", self.on_history),
             ("@SMes:All:", self.on_smes), ("@Silent:", self.on_silent), ("@Mess:", self.on_mess),
             ("@GetMess:", self.on_getmess),
         ]
+        # Uploaded cards and finished matches, by upper-case nickname.
+        self.cards = {}
+        self.histories = {}
 
     # ------------------------------------------------------------ helpers
 
@@ -286,6 +349,8 @@ class World:
         for p in m.players:
             if p.match is m:
                 p.match = None
+            if isinstance(p, Resident) and p.state != 0:
+                self.set_state(p, 0)  # its opponent left before the end
         for w in m.watchers:
             w.watching = None
         for q, data in m.held:
@@ -351,6 +416,8 @@ class World:
         s.logged_in = True
         s.state = 3
         s.deliver(b"#Err:0|")
+        if nick == OPERATOR:
+            s.deliver(b"#SysopR:1|")
         self.broadcast(b(f"#Add:{nick}:{s.rating}/{s.exp}:{s.info}|"), but=s)
 
     def on_lgn(self, s, rest):
@@ -386,9 +453,72 @@ class World:
 
     def on_getinfo(self, s, rest):
         p = self.find(rest)
-        if p:
-            s.deliver(b(f"#GetInfo:{p.nick}:::::{p.rating}:{p.exp}:TTFTF:FR:|"
-                        f"#Summary:0:0:0:01-01-27 12:00:::0/0/0:X|"))
+        if not p:
+            return
+        card = self.cards.get(p.nick.upper(), {})
+        country = card.get("country", "FR")
+        s.deliver(b(f"#GetInfo:{card.get('name', '')}:{card.get('text1', '')}:{card.get('sex', '')}:"
+                    f"{card.get('text2', '')}:{p.rating}:{p.exp}:{card.get('flags', 'TTFTF')}:{country}:|"
+                    f"#GetInfo2:{country}::{p.nick}|"
+                    f"#Summary:F0 O{p.exp} M0:{time.strftime('%d-%m-%y %H:%M')}:127.0.0.1:{card.get('email', '')}:"
+                    f"{card.get('position', '')}:|"))
+
+    def on_setinfo(self, s, rest):
+        f = rest.split(":")
+        if len(f) < 7 or not s.logged_in or f[0].upper() != s.nick.upper():
+            self.violations.append(f"bad @SetInfo: from {s.nick}: {rest!r}")
+            return
+        card = self.cards.setdefault(s.nick.upper(), {})
+        card.update(name=f[2], text1=f[3], sex=f[4].strip(), text2=f[5], flags=f[6])
+
+    def on_pays(self, s, rest):
+        f = rest.split(":", 2)
+        card = self.cards.setdefault(s.nick.upper(), {})
+        card.update(country=f[0], email=f[1] if len(f) > 1 else "", position=f[2] if len(f) > 2 else "")
+
+    def ranked(self, key, country=None):
+        players = [p for p in self.players if p.nick and p.nick != COMPUTER]
+        if country:
+            players = [p for p in players if self.cards.get(p.nick.upper(), {}).get("country", "FR") == country]
+        players.sort(key=key, reverse=True)
+        lines, place = [], 0
+        for i, p in enumerate(players):
+            if i == 0 or key(p) != key(players[i - 1]):
+                place = i + 1
+            won = len(self.histories.get(p.nick.upper(), []))
+            c = self.cards.get(p.nick.upper(), {}).get("country", "FR")
+            lines.append(f"#Class:{place}:{p.nick}:{p.rating}:{p.exp}:+{won} -0 +0:{c}|")
+        return lines
+
+    @staticmethod
+    def rating(p):
+        return float(str(p.rating).replace(",", "."))
+
+    def on_class(self, s, rest):
+        s.deliver(b("".join(self.ranked(self.rating)[:20]) + "#Class:Endall|"))
+
+    def on_class_e(self, s, rest):
+        s.deliver(b("".join(self.ranked(lambda p: p.exp)[:20]) + "#Class:Endall|"))
+
+    def on_class_p(self, s, rest):
+        s.deliver(b("".join(self.ranked(self.rating, rest.upper())[:20]) + "#Class:Endall|"))
+
+    def on_class_countries(self, s, rest):
+        counts = {}
+        for p in self.players:
+            if p.nick and p.nick != COMPUTER:
+                c = self.cards.get(p.nick.upper(), {}).get("country", "FR")
+                counts[c] = counts.get(c, 0) + 1
+        lines = [f"#Class:{i + 1}:{c}:1500:{n}:+0 -0 +0:{c}|"
+                 for i, (c, n) in enumerate(sorted(counts.items(), key=lambda x: -x[1]))]
+        s.deliver(b("".join(lines) + "#Class:Endall|"))
+
+    def on_history(self, s, rest):
+        count, _, nick = rest.partition(":")
+        lines = self.histories.get(nick.upper()) or [
+            f"01-12-26 20:15 {COMPUTER} 5 3 5 1500/0 1500/0 0", f"30-11-26 18:40 {COMPUTER} 1 3 3 1500/0 1500/0 0"]
+        n = int(count) if count.isdigit() else 20
+        s.deliver(b("".join(f"#History:{line}|" for line in lines[:n]) + "#History:Endall|"))
 
     def on_dispo(self, s, rest):
         m = s.match
@@ -408,7 +538,9 @@ class World:
         name, _, tail = rest.partition(":")
         length, _, text = tail.partition("$")
         target = self.find(name)
-        if isinstance(target, ScriptedBot):
+        if isinstance(target, Resident) and target.state != 0:
+            s.deliver(b(f"#Refuse:{target.nick}:{tail}|"))  # busy with another match
+        elif isinstance(target, (ScriptedBot, Resident)):
             target.invited(s, length, text)
         elif isinstance(target, Session):
             target.deliver(b(f"#Inv:{s.nick}:{tail}|"))
@@ -497,6 +629,10 @@ class World:
             m.endgames.setdefault(s.nick, []).append(rest)
             if len(fields) >= 2 and m.players[0] is s:
                 m.scores = [int(fields[0]), int(fields[1])] if all(f.isdigit() for f in fields[:2]) else m.scores
+                other = m.players[1].nick if len(m.players) > 1 else COMPUTER
+                when = time.strftime("%d-%m-%y %H:%M")
+                self.histories.setdefault(s.nick.upper(), []).insert(
+                    0, f"{when} {other} {m.scores[0]} {m.scores[1]} 1 {s.rating}/{s.exp} 1500/0 0")
 
     def on_watch(self, s, rest):
         # A watcher comes in at the start of the match's next game (a match

@@ -5,7 +5,8 @@
 // computer player, and writes what a user would have seen to a probe file.
 //
 //   net_harness --port P --nick NAME --probe FILE
-//               [--invite NAME:LENGTH] [--accept] [--watch MATCH]
+//               [--invite NAME:LENGTH] [--cancel-after MS]
+//               [--accept | --refuse TEXT | --cross] [--watch MATCH]
 //               [--double-first] [--resign-first] [--program-dir DIR]
 //               [--data-dir DIR] [--max-seconds N] [--seed N]
 //
@@ -56,7 +57,11 @@ struct Options {
   std::string Probe;
   std::string Invite;  // name
   int InviteLength = 3;
+  int CancelAfterMs = -1;  // the sent invitation withdrawn that long after
   bool Accept = false;
+  bool Refuse = false;
+  bool Cross = false;  // invites back whoever invites him, as if at the same time
+  std::string RefuseText;
   int WatchMatch = 0;
   bool DoubleFirst = false;
   bool ResignFirst = false;
@@ -184,9 +189,16 @@ void LobbyTurn() {
       invited = true;
       SendInvitation(opt.Invite, opt.InviteLength, "");
       lobby::SentInvitations.Lines.push_back(opt.Invite + ":" + std::to_string(opt.InviteLength));
+      if (opt.CancelAfterMs >= 0)
+        QTimer::singleShot(opt.CancelAfterMs, [] { Outgoing.Command("@CancelInv:" + opt.Invite); });
     }
   }
-  if (opt.Accept && !accepted && !lobby::ReceivedInvitations.Lines.empty()) {
+  if (opt.Cross && !invited && !lobby::ReceivedInvitations.Lines.empty()) {
+    const std::string& line = lobby::ReceivedInvitations.Lines.front();
+    invited = true;
+    SendInvitation(line.substr(0, line.find(" : ")), opt.InviteLength, "");
+  }
+  if ((opt.Accept || opt.Refuse) && !accepted && !lobby::ReceivedInvitations.Lines.empty()) {
     const std::string line = lobby::ReceivedInvitations.Lines.front();
     const std::size_t sep = line.find(" : ");
     const std::string name = line.substr(0, sep);
@@ -194,7 +206,8 @@ void LobbyTurn() {
     const auto code = lobby::ParseInt(rest.substr(0, rest.find('$')));
     if (code) {
       accepted = true;
-      SendPlay(name, *code, "");
+      if (opt.Refuse) SendRefuse(name, *code, opt.RefuseText);
+      else SendPlay(name, *code, "");
     }
   }
   if (opt.WatchMatch > 0 && !watchAsked) {
@@ -283,6 +296,11 @@ bool ParseArgs(const QStringList& args) {
       opt.Invite = v.substr(0, v.find(':'));
       if (v.find(':') != std::string::npos) opt.InviteLength = std::stoi(v.substr(v.find(':') + 1));
     } else if (a == "--accept") opt.Accept = true;
+    else if (a == "--refuse") {
+      opt.Refuse = true;
+      opt.RefuseText = next();
+    } else if (a == "--cross") opt.Cross = true;
+    else if (a == "--cancel-after") opt.CancelAfterMs = std::stoi(next());
     else if (a == "--watch") opt.WatchMatch = std::stoi(next());
     else if (a == "--double-first") opt.DoubleFirst = true;
     else if (a == "--resign-first") opt.ResignFirst = true;

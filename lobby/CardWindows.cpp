@@ -1,0 +1,77 @@
+// The lobby's services around players: each window is made once under the
+// lobby and its operations are joined to the tables of the dispatcher and
+// of the lobby.
+#include "lobby/Dlgcarte.h"
+#include "lobby/Dlgelo.h"
+#include "lobby/Dlghist.h"
+#include "lobby/Dlgserv.h"
+#include "lobby/Install.h"
+#include "lobby/LobbyOps.h"
+#include "lobby/base/PrivateFile.h"
+#include "engine/Folders.h"
+#include "lobby/OwnCard.h"
+#include "lobby/Rankings.h"
+#include "lobby/base/ActionNames.h"
+#include "net/Login.h"
+#include "net/PhotoDownload.h"
+#include "net/ServerEvents.h"
+#include "net/Windows.h"
+
+namespace lobby {
+
+namespace {
+// Nothing before the program has its data folder.
+std::filesystem::path PrivateFilePath() {
+  return engine::DataFolder.empty() ? std::filesystem::path() : engine::DataFile(engine::DataFolder, "Private.dat");
+}
+}  // namespace
+
+void InstallCardWindows(TServDlg* lobby) {
+  if (!EloDlg) EloDlg = new TEloDlg(lobby);
+  Others.ShowEloCalculator = ShowEloCalculator;
+  if (!CarteDlg) CarteDlg = new TCarteDlg(lobby);
+  Others.RequestPlayerInfo = RequestPlayerInfo;
+  net::PhotoWindows.PhotoArrived = [before = net::PhotoWindows.PhotoArrived](const std::string& name) {
+    before(name);
+    if (CarteDlg) CarteDlg->PhotoArrived(name);
+  };
+  net::Windows.ShowPlayerInfo = ShowPlayerInfo;
+  net::LoginUi.OwnCardRequested = [](std::int64_t) { OwnCardExpected = true; };
+  net::SocketOps.SetOwnCardFlag = [] { OwnCardExpected = true; };
+  if (!HistDlg) HistDlg = new THistDlg(lobby);
+  Others.ShowHistory = ShowHistory;
+  net::Windows.AddHistoryLine = [](const std::string& line) {
+    if (HistDlg) HistDlg->AddHistoryLine(line);
+  };
+  net::Windows.HistoryEnded = [] {
+    if (HistDlg) HistDlg->HistoryEnded();
+  };
+  RankingPage = new TRankingPage(lobby);
+  OwnCardPage = new TOwnCardPage(lobby);
+  net::Windows.RankingChanged = [] {
+    if (RankingPage) RankingPage->RankingChanged();
+  };
+  Others.SelectedLineOf = [others = Others.SelectedLineOf](int source) {
+    if (source == kFromRankings) return RankingPage ? RankingPage->SelectedLine() : std::string();
+    return others(source);
+  };
+  net::Windows.SetHistoryMaximum = [](int max) {
+    if (HistDlg) HistDlg->SetMaximum(max);
+  };
+}
+
+void InstallPrivateFile() {
+  const auto read = [] {
+    if (const auto file = PrivateFilePath(); !file.empty()) ReadPrivateFile(file);
+  };
+  read();
+  Others.SavePreferences = [] {
+    if (const auto file = PrivateFilePath(); !file.empty()) WritePrivateFile(file);
+  };
+  net::LoginUi.OwnCardRequested = [read, before = net::LoginUi.OwnCardRequested](std::int64_t tick) {
+    before(tick);
+    read();
+  };
+}
+
+}  // namespace lobby

@@ -1,0 +1,52 @@
+// The user's own card in the lobby ("Carte de visite" page): filled from the
+// card the server sends after login, edited, and uploaded, a new password
+// confirmed first.
+#pragma once
+
+#include <QObject>
+
+#include <string>
+
+#include "lobby/base/Cards.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace lobby {
+
+class TServDlg;
+
+class TOwnCardPage : public QObject {
+  Q_OBJECT
+ public:
+  explicit TOwnCardPage(TServDlg* lobby);
+  ~TOwnCardPage() override;
+
+  QGroupBox* GroupBox;
+  QLabel* PasswordLabel;
+  QLineEdit *Edit5, *Edit6, *Edit9, *Edit4, *Edit3, *Edit7;
+  QCheckBox *Masculin, *Feminin;
+  QPushButton *Button17, *Button19, *Button8;
+
+  void Fill(const PlayerCard& card);
+  void Button17Click();  // "Transférer au serveur"
+  void Button8Click();   // "Voir"
+
+ private:
+  void Changed();
+  TServDlg* lobby_;
+  std::string flags_ = kDefaultCardFlags;
+};
+
+extern TOwnCardPage* OwnCardPage;
+
+void FillOwnCard(const PlayerCard& card);
+// The page's hidden position field (Edit7).
+std::string OwnCardPosition();
+void SetOwnCardPosition(const std::string& position);
+void UploadOwnCard();
+
+}  // namespace lobby

@@ -1,0 +1,157 @@
+// The real program against the practice server's game service: after the
+// login the user opens a player's card, the Elo ranking and a history, each
+// filled from the server's answers through the program's own wiring.
+#include <QApplication>
+#include <QDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "app/ProgramOperations.h"
+#include "app/support/ProgramRun.h"
+#include "board/MainForm.h"
+#include "board/StartUpParts.h"
+#include "components/LListBox.h"
+#include "lobby/Dlgcarte.h"
+#include "lobby/Dlghist.h"
+#include "lobby/Dlgserv.h"
+#include "lobby/OwnCard.h"
+#include "lobby/Rankings.h"
+#include "lobby/base/ActionNames.h"
+#include "net/support/ServerProcess.h"
+#include "ui_Dlgcarte.h"
+#include "ui_Dlghist.h"
+#include "ui_Dlgserv.h"
+
+namespace {
+
+using apptest::EnvVar;
+using apptest::ProgramRun;
+using nettest::ServerProcess;
+
+// Beside the other tests' pictures (the run's program folder is a copy).
+QString ScreenshotPath(const QString& name) {
+  const QString folder = QString(DICEBROOK_TEST_PROGRAM_DIR) + "/../screenshots";
+  QDir().mkpath(folder);
+  return folder + "/" + name;
+}
+
+// Steps run one after the other from the event loop (nested modal loops
+// included), each once its condition holds.
+class Steps {
+ public:
+  void When(std::function<bool()> ready, std::function<void()> act) { steps_.push_back({ready, act}); }
+  void Start() { QTimer::singleShot(50, [this] { Next(); }); }
+  std::size_t Done() const { return next_; }
+
+ private:
+  void Next() {
+    if (next_ == steps_.size()) return;
+    if (steps_[next_].first()) steps_[next_++].second();
+    QTimer::singleShot(50, [this] { Next(); });
+  }
+  std::vector<std::pair<std::function<bool()>, std::function<void()>>> steps_;
+  std::size_t next_ = 0;
+};
+
+class CardsOnline : public ProgramRun {
+ protected:
+  void SetUp() override {
+    ProgramRun::SetUp();
+    ASSERT_TRUE(server.Start("practice_server.py",
+                             {"--model", "--log", QString::fromStdString(server.Path("server.jsonl")),
+                              "--max-seconds", "60"},
+                             "game"));
+    practice = std::make_unique<EnvVar>("DICEBROOK_PRACTICE_SERVER", "127.0.0.1:" + std::to_string(server.Port()));
+  }
+  int RunProgram() {
+    board::InitGlobalUnit();
+    app::InstallProgramOperations();
+    board::Parts.ShowFatal = [this](const QString& text) { fatal = text.toStdString(); };
+    const auto lobbyCycle = board::Parts.RunLobby;
+    board::Parts.RunLobby = [lobbyCycle](QWidget* board) {
+      const int result = lobbyCycle(board);
+      QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+      return result;
+    };
+    board::TMainForm form({"dicebrook"}, [](const std::filesystem::path&) -> std::optional<std::filesystem::path> {
+      return std::nullopt;
+    });
+    QTimer::singleShot(40000, [] { QCoreApplication::exit(99); });
+    return QApplication::exec();
+  }
+  static void SelectPlayer(const char* name) {
+    Ui::TServDlg& ui = *lobby::ServDlg->ui;
+    ui.LListBox1->setCurrentRow(lobby::ServDlg->IndexInLListBox(name));
+    lobby::ServDlg->UpdateControls();
+  }
+  ServerProcess server;
+  std::unique_ptr<EnvVar> practice;
+};
+
+TEST_F(CardsOnline, CardRankingAndHistoryComeFromTheServer) {
+  Steps user;
+  bool cardSeen = false, historySeen = false;
+  user.When([] { return lobby::ServDlg && lobby::ServDlg->isVisible(); }, [] {
+    Ui::TServDlg& ui = *lobby::ServDlg->ui;
+    ui.Edit1->setText("Tester");
+    QTest::keyClicks(ui.Edit2, "secret");
+    QTest::mouseClick(ui.Button1, Qt::LeftButton);
+  });
+  user.When([] { return lobby::ServDlg->OnLobbyPage() && lobby::ServDlg->IndexInLListBox("Quillmarble") >= 0; },
+            [] {
+              SelectPlayer("Quillmarble");
+              QTimer::singleShot(0, [] { QTest::mouseClick(lobby::ServDlg->ui->Button9, Qt::LeftButton); });
+            });
+  user.When([] { return lobby::CarteDlg && lobby::CarteDlg->isVisible(); }, [&cardSeen] {
+    Ui::TCarteDlg& ui = *lobby::CarteDlg->ui;
+    EXPECT_EQ(ui.Label4->text(), "Quillmarble");
+    EXPECT_EQ(ui.Label1->text(), "??????");
+    EXPECT_FALSE(lobby::CarteDlg->Draggable());
+    const QImage shot = lobby::CarteDlg->grab().toImage();
+    shot.save(ScreenshotPath("card_from_server_fr.png"));
+    EXPECT_EQ(shot.width(), 356);
+    EXPECT_EQ(shot.pixelColor(350, 120), QColor(255, 255, 200));
+    cardSeen = true;
+    QTest::keyClick(lobby::CarteDlg, Qt::Key_Escape);
+  });
+  user.When([] { return !lobby::CarteDlg->isVisible(); }, [] {
+    lobby::ServDlg->ui->TabbedNotebook1->setCurrentWidget(lobby::ServDlg->ui->TabRanking);
+    QTest::mouseClick(lobby::RankingPage->SpeedButton1, Qt::LeftButton);
+  });
+  user.When([] { return lobby::RankingPage->SpeedButton1->isEnabled() && lobby::RankingPage->ListBox5->count() > 0; },
+            [] {
+              components::TLListBox& list = *lobby::RankingPage->ListBox5;
+              EXPECT_TRUE(list.item(0)->text().startsWith("1:Tester:1500:0:"));
+              const QImage shot = lobby::ServDlg->ui->TabRanking->grab().toImage();
+              shot.save(ScreenshotPath("rankings_from_server_fr.png"));
+              EXPECT_EQ(shot.size(), lobby::ServDlg->ui->TabRanking->size());
+              lobby::ServDlg->ui->TabbedNotebook1->setCurrentIndex(0);
+              SelectPlayer("Quillmarble");
+              QTimer::singleShot(0, [] { lobby::ServDlg->Cartedevisite(lobby::kFromPlayers * 100 + lobby::kActionHistory); });
+            });
+  user.When([] { return lobby::HistDlg && lobby::HistDlg->isVisible() && lobby::HistDlg->ui->Button1->isEnabled(); },
+            [&historySeen] {
+              Ui::THistDlg& ui = *lobby::HistDlg->ui;
+              ASSERT_EQ(ui.ListBox1->count(), 2);
+              EXPECT_TRUE(ui.ListBox1->item(0)->text().startsWith("01/12/26 "));
+              historySeen = true;
+              QTest::mouseClick(ui.Button2, Qt::LeftButton);
+            });
+  user.When([] { return !lobby::HistDlg->isVisible(); },
+            [] { QTest::mouseClick(lobby::ServDlg->ui->BitBtn2, Qt::LeftButton); });
+  user.Start();
+  EXPECT_EQ(RunProgram(), 0) << fatal;
+  EXPECT_EQ(user.Done(), 7u);
+  EXPECT_TRUE(cardSeen);
+  EXPECT_TRUE(historySeen);
+  const std::string log = server.Read("server.jsonl");
+  EXPECT_NE(log.find("@GetInfo:Quillmarble"), std::string::npos);
+  EXPECT_NE(log.find("@Class:20"), std::string::npos);
+  EXPECT_NE(log.find("@History:20:Quillmarble"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,142 @@
+// The Elo calculator as the lobby's "Calcul du Elo" button opens it: filled
+// from the selected player and the user's own line, both pages computed,
+// edits recomputing, in French and English.
+#include <QImage>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "components/Translate.h"
+#include "lobby/Dlgelo.h"
+#include "lobby/Dlgserv.h"
+#include "lobby/Install.h"
+#include "lobby/support/LobbyFixture.h"
+#include "lobby/support/LobbyWindows.h"
+#include "lobby/support/Screenshots.h"
+#include "net/Connection.h"
+#include "net/Windows.h"
+#include "ui_Dlgelo.h"
+#include "ui_Dlgserv.h"
+
+using namespace lobby;
+
+namespace {
+
+class EloWindowTest : public testing_support::LobbyTest {
+ protected:
+  void Make() {
+    net::Connected = 1;
+    testing_support::RecordLobbyTraffic(sent, shown);
+    lobby = CreateLobby(nullptr, {"dicebrook"});
+    lobby->ui->Edit1->setText("Me");
+    testing_support::AddLobbyPlayer("Me", kStateFree, 1600, 120);
+    testing_support::AddLobbyPlayer("Ann", kStateFree, 1700, 0);
+    testing_support::AddLobbyPlayer("Cy", kStateFree, 1600, 0);
+    net::Windows.RefreshLobbyLists();
+    lobby->show();
+  }
+  void TearDown() override {
+    delete lobby;
+    net::Connected = 0;
+    net::Windows = net::ClientWindows{};
+    LobbyTest::TearDown();
+  }
+  // Selects the player's line and clicks "Calcul du Elo"; `look` runs while
+  // the calculator is open, then it is closed with "Fermer".
+  void OpenFor(const QString& player, std::function<void(TEloDlg&)> look) {
+    for (int row = 0; row < lobby->ui->LListBox1->count(); ++row)
+      if (lobby->ui->LListBox1->item(row)->text().contains(player)) lobby->ui->LListBox1->setCurrentRow(row);
+    bool seen = false;
+    QTimer::singleShot(50, [&] {
+      ASSERT_TRUE(EloDlg && EloDlg->isVisible());
+      look(*EloDlg);
+      seen = true;
+      QTest::mouseClick(EloDlg->ui->Button3, Qt::LeftButton);
+    });
+    QTest::mouseClick(lobby->ui->Button3, Qt::LeftButton);
+    EXPECT_TRUE(seen);
+  }
+  TServDlg* lobby = nullptr;
+  std::vector<std::string> sent, shown;
+};
+
+TEST_F(EloWindowTest, OpensOnThisPlayerWithBothPagesComputed) {
+  Make();
+  LastMatchLength = 1;
+  OpenFor("Ann", [](TEloDlg& elo) {
+    Ui::TEloDlg& ui = *elo.ui;
+    EXPECT_EQ(ui.TabbedNotebook1->currentIndex(), 0);
+    EXPECT_EQ(ui.Label22->text(), "1600,00");
+    EXPECT_EQ(ui.Label24->text(), "120");
+    EXPECT_EQ(ui.Label35->text(), "1700,00");
+    // 1600 (K 19) against 1700 (K 25), one point.
+    EXPECT_EQ(ui.Label34->text(), "47.1%");
+    EXPECT_EQ(ui.Label30->text(), "1610,05     (+10,05)");
+    EXPECT_EQ(ui.Label31->text(), "1591,05     (-8,95)");
+    EXPECT_EQ(ui.Edit1->text(), "1600,00");
+    EXPECT_EQ(ui.Edit2->text(), "1700,00");
+    EXPECT_EQ(ui.SpinEdit3->value(), 120);
+    EXPECT_EQ(ui.Label14->text(), "47.1%");
+    EXPECT_EQ(ui.Label5->text(), "52.9%");
+    EXPECT_EQ(ui.Label9->text(), "+10,05");
+    EXPECT_EQ(ui.Label10->text(), "-13,22");
+    EXPECT_EQ(ui.Label17->text(), "-8,95");
+    EXPECT_EQ(ui.Label18->text(), "+11,78");
+    // A longer match recomputes the first page.
+    ui.SpinEdit7->setValue(9);
+    EXPECT_EQ(ui.Label30->text(), "1633,76     (+33,76)");
+
+    const QImage shot = elo.grab().toImage();
+    shot.save(testing_support::ScreenshotPath("elo_this_player_fr.png"));
+    EXPECT_EQ(shot.size(), QSize(380, 284));
+    EXPECT_EQ(shot.pixelColor(2, 280), elo.palette().color(QPalette::Window));
+  });
+}
+
+TEST_F(EloWindowTest, TheOtherPageKeepsItsFiguresWhileARatingIsEmpty) {
+  Make();
+  LastMatchLength = 5;
+  OpenFor("Cy", [](TEloDlg& elo) {
+    Ui::TEloDlg& ui = *elo.ui;
+    // A player of the user's rating without experience: the free page.
+    EXPECT_EQ(ui.TabbedNotebook1->currentIndex(), 1);
+    EXPECT_EQ(ui.SpinEdit5->value(), 5);
+    ui.SpinEdit3->setValue(0);
+    EXPECT_EQ(ui.Label14->text(), "50.0%");
+    EXPECT_EQ(ui.Label9->text(), "+27,95");  // 12.5 x sqrt(5)
+    QTest::keyClick(ui.Edit1, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(ui.Edit1, Qt::Key_Delete);
+    EXPECT_EQ(ui.Label9->text(), "+27,95");
+    QTest::keyClicks(ui.Edit1, "1700.5");
+    EXPECT_EQ(ui.Label14->text(), "56.8%");
+    EXPECT_EQ(ui.Label7->text(), "1724,64");
+    // Not a number: the labels keep their texts.
+    ui.Edit2->setText("abc");
+    EXPECT_EQ(ui.Label7->text(), "1724,64");
+
+    const QImage shot = elo.grab().toImage();
+    shot.save(testing_support::ScreenshotPath("elo_other_fr.png"));
+    EXPECT_EQ(shot.size(), QSize(380, 284));
+    EXPECT_EQ(shot.pixelColor(2, 280), elo.palette().color(QPalette::Window));
+  });
+}
+
+TEST_F(EloWindowTest, TheEnglishInterfaceTranslatesIt) {
+  const std::string saved = components::ArchivePath;
+  components::ArchivePath = std::string(std::getenv("DICEBROOK_PROGRAM_DIR")) + "/DATA/US.DAT";
+  Prefs.Language = kLanguageEnglish;
+  Make();
+  OpenFor("Ann", [](TEloDlg& elo) {
+    EXPECT_EQ(elo.windowTitle(), "Elo calculator");
+    EXPECT_EQ(elo.ui->Label28->text(), "If I win:");
+    EXPECT_EQ(elo.ui->TabbedNotebook1->tabText(1), "Other calculation");
+    const QImage shot = elo.grab().toImage();
+    shot.save(testing_support::ScreenshotPath("elo_this_player_en.png"));
+    EXPECT_EQ(shot.size(), QSize(380, 284));
+  });
+  components::ArchivePath = saved;
+}
+
+}  // namespace
