@@ -1,6 +1,7 @@
 #include "app/ProgramOperations.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QMessageBox>
 
 #include <cstdio>
@@ -28,6 +29,7 @@
 #include "lobby/PubDlg.h"
 #include "lobby/Welcome.h"
 #include "lobby/base/Players.h"
+#include "lobby/base/Preferences.h"
 #include "net/Commands.h"
 #include "net/ConnectDlg.h"
 #include "net/Connection.h"
@@ -81,6 +83,18 @@ void HandleException(const std::string& message) {
   QMessageBox::critical(nullptr, board::ApplicationTitle, QString::fromLocal8Bit(message.c_str()));
 }
 
+// The lobby's ratings and dates follow the system's locale, read once here;
+// the program's own locale settings are left as they are.
+static void UseSystemLocale() {
+  const QLocale locale = QLocale::system();
+  const std::string point = platform::FromQString(locale.decimalPoint());
+  if (point.size() == 1) lobby::DecimalSeparator = point[0];
+  for (int m = 1; m <= 12; ++m) {
+    const std::string name = platform::FromQString(locale.monthName(m, QLocale::ShortFormat));
+    if (!name.empty()) lobby::ShortMonthNames[m - 1] = name;
+  }
+}
+
 void InstallProgramOperations() {
   // The board window hides itself while the lobby runs, and the program ends
   // where the board says so. Qt's own quit on the last window closed would
@@ -93,6 +107,7 @@ void InstallProgramOperations() {
   };
   net::NetInitialization();
   net::InstallNetworkClient();
+  UseSystemLocale();
 
   lobby::InstallFirstConnectionScreens();
   lobby::InstallBrowser();

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -26,6 +27,7 @@
 #include "engine/ShowMessage.h"
 #include "lobby/Actions.h"
 #include "lobby/base/Players.h"
+#include "lobby/base/Preferences.h"
 #include "lobby/Dlgserv.h"
 #include "lobby/Install.h"
 #include "net/ConnectDlg.h"
@@ -38,6 +40,7 @@
 #include "net/ServerProtocol.h"
 #include "platform/Dialog.h"
 #include "app/support/ProgramRun.h"
+#include "platform/Text.h"
 #include "ui_Main.h"
 
 namespace {
@@ -390,6 +393,17 @@ TEST_F(ProgramWiring, TheMessageBoxIsInTheDialogFontOverTheLobbyOrTheBoard) {
   EXPECT_LE((overBoard.box.center() - boardCentre).manhattanLength(), 2);
   const QRect screen = QGuiApplication::primaryScreen()->geometry();
   EXPECT_LE((offBoard.box.center() - screen.center()).manhattanLength(), 4);  // halves rounded
+}
+
+// Ratings and dates in the lobby follow the system's locale.
+TEST_F(ProgramWiring, TheLobbyTakesTheSystemsMonthNamesAndDecimalSeparator) {
+  lobby::DecimalSeparator = '?';
+  lobby::ShortMonthNames.fill("?");
+  EXPECT_EQ(Run(nullptr), 0) << fatal;
+  const QLocale locale = QLocale::system();
+  EXPECT_EQ(QString(QChar(lobby::DecimalSeparator)), locale.decimalPoint());
+  for (int m = 1; m <= 12; ++m)
+    EXPECT_EQ(platform::ToQString(lobby::ShortMonthNames[m - 1]), locale.monthName(m, QLocale::ShortFormat)) << m;
 }
 
 }  // namespace
