@@ -91,6 +91,9 @@ class StripFilter : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
+    // The board window unsets itself first when it goes: its widgets'
+    // last events are not the strip's.
+    if (board::MainForm != &form_) return false;
     Ui::TMainForm& ui = *form_.ui;
     if (watched == ui.Memo1 && event->type() == QEvent::KeyPress) {
       auto* key = static_cast<QKeyEvent*>(event);
