@@ -31,6 +31,7 @@
 #include "net/ConnectDlg.h"
 #include "net/Connection.h"
 #include "net/FirstConnection.h"
+#include "net/LoginSettings.h"
 #include "net/Login.h"
 #include "net/PhotoDownload.h"
 #include "net/Relay.h"
@@ -130,6 +131,7 @@ void InstallProgramOperations() {
   };
   board::Parts.RunLobby = lobby::RunLobbyCycle;
   board::Parts.TickerStep = lobby::NewsTickerStep;
+  board::Parts.SettingsLoaded = net::UseStoredLogin;
   board::Parts.MessagesLoaded = [] { lobby::LoadPendingListText(); };
   board::Parts.FreeMessageRings = [] { net::FreeMessageRings(); };
   board::Parts.MatchInProgress = [] { return !engine::Game.OpponentName.empty() && Connected(); };

@@ -3,6 +3,7 @@
 #include "engine/Messages.h"
 #include "engine/Operations.h"
 #include "engine/Settings.h"
+#include "net/Connection.h"
 #include "lobby/base/Preferences.h"
 #include "platform/base/IniFile.h"
 
@@ -52,6 +53,14 @@ void SaveLogin(const std::string& nickname, const std::string& password) {
   platform::IniFile ini(engine::SettingsPath());
   WriteLogin(ini, nickname, password);
   if (ini.UpdateFile()) engine::Ops.ShowMessage(engine::MsgText(engine::kMsgSettingsNotSaved), 4);
+}
+
+void UseStoredLogin() {
+  namespace N = engine::Settings::Net;
+  LoginName = Cut(N::Login);
+  LoginPassword = Cut(N::Pass);
+  SavePassword = N::AskPass;
+  ServerIndex = N::DefaultServer;
 }
 
 int ReadLanguage() { return engine::Settings::Display::Langage; }

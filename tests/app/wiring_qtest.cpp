@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScreen>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@
 #include "lobby/Actions.h"
 #include "lobby/base/Players.h"
 #include "lobby/Dlgserv.h"
+#include "lobby/Install.h"
 #include "net/ConnectDlg.h"
 #include "net/Connection.h"
 #include "components/MessageDlg.h"
@@ -307,6 +309,40 @@ TEST_F(ProgramWiring, TheTimedNoticeIsAsWideAsItsTextAndCentredOverTheLobby) {
       << fatal;
   EXPECT_EQ(notice.width(), textWidth + 20);
   EXPECT_LE((notice.center() - lobbyFrame.center()).manhattanLength(), 2) << notice.center().x() << "," << notice.center().y();
+}
+
+// A returning user (no first-connection screens) finds the stored login in
+// the lobby as the lobby cycle fills it.
+TEST_F(ProgramWiring, AReturningUserFindsTheStoredLoginInTheLobby) {
+  struct Case {
+    const char* askPass;
+    const char* password;  // shown in the password field
+    bool askBox;           // "ask for the password at each start"
+  };
+  for (const Case c : {Case{"1", "s3cret", false}, Case{"0", "", true}}) {
+    // A clear value as older versions stored it is read as the password.
+    Settings("Returning", 1, {}, std::string("Pass=s3cret\r\nAskPass=") + c.askPass + "\r\n");
+    net::LoginName.clear();
+    net::LoginPassword.clear();
+    net::SavePassword = false;
+    QString nick, password;
+    bool askBox = !c.askBox;
+    EXPECT_EQ(Run([&] {
+                lobby::ServDlg->findChild<QLineEdit*>("Edit1")->clear();
+                QTimer::singleShot(0, [&] {
+                  nick = lobby::ServDlg->findChild<QLineEdit*>("Edit1")->text();
+                  password = lobby::ServDlg->findChild<QLineEdit*>("Edit2")->text();
+                  askBox = lobby::ServDlg->findChild<QCheckBox*>("CheckBox4")->isChecked();
+                  lobby::CloseLobby(2);
+                });
+                lobby::RunLobbyCycle(board::MainForm);
+              }),
+              0)
+        << fatal;
+    EXPECT_EQ(nick, "Returning") << c.askPass;
+    EXPECT_EQ(password, QString(c.password)) << c.askPass;
+    EXPECT_EQ(askBox, c.askBox) << c.askPass;
+  }
 }
 
 }  // namespace

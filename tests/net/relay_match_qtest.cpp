@@ -9,12 +9,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "net/support/PracticeServer.h"
@@ -284,6 +286,56 @@ TEST(RelayMatch, AWatcherFollowsTheMatchToTheSamePosition) {
   // The watcher sends no game message and no position.
   const auto sent = Sent(ReadLog(server.Read("server.jsonl")), "Cid");
   EXPECT_EQ(CountPrefix(sent, "@STo") + CountPrefix(sent, "@Save:") + CountPrefix(sent, "@EndG"), 0);
+}
+
+// A resident player of the server plays its side through the relay: both
+// sides end every game on the same score, and the match reaches its end.
+// Several of the client's computer seeds, so that forced plays, dances,
+// doubles and gammons all come up, and games that end on the resident's move.
+TEST(RelayMatch, AResidentPlayerPlaysAThreePointMatchToItsEnd) {
+  int residentWins = 0;
+  for (const char* seed : {"6", "7", "106", "2024"}) {
+    SCOPED_TRACE(seed);
+    ServerProcess server;
+    ASSERT_TRUE(server.Start("practice_server.py",
+                             ModelArgs(server, {"--resident", "Marin", "--resident", "Ondine", "--ok-acks"}), "game"));
+    Harness ann(server, "Ann", {"--invite", "Marin:3", "--seed", seed});
+    ASSERT_EQ(ann.Finish(), 0);
+
+    const auto probe = ann.Probe();
+    const auto log = ReadLog(server.Read("server.jsonl"));
+    const auto sentAnn = Sent(log, "Ann");
+    const auto sentMarin = Sent(log, "Marin");
+    const auto endsAnn = WithPrefix(sentAnn, "@EndG:");
+    const auto endsMarin = WithPrefix(sentMarin, "@EndG:");
+    ASSERT_FALSE(endsAnn.empty());
+    EXPECT_EQ(endsMarin, endsAnn);
+    EXPECT_EQ(endsAnn.size(), WithPrefix(probe, "game ").size());
+    int s1 = 0, s2 = 0;
+    char colon;
+    std::istringstream last(endsAnn.back());
+    last >> s1 >> colon >> s2;
+    EXPECT_TRUE(s1 >= 3 || s2 >= 3) << endsAnn.back();
+    // The resident's score comes first.
+    residentWins += std::count_if(endsAnn.begin(), endsAnn.end(), [previous = 0](const std::string& e) mutable {
+      const int score = std::atoi(e.c_str());
+      return std::exchange(previous, score) < score;
+    });
+    EXPECT_EQ(CountLines(probe, "notice 4 <286>"), 0);
+    EXPECT_TRUE(ann.Saw("back "));
+    // The resident spoke through the relay, as a client does, and ended
+    // the match as one.
+    EXPECT_GT(CountPrefix(sentMarin, "@STo:Ann:"), 0);
+    EXPECT_EQ(CountPrefix(sentMarin, "@Purge:"), 1);
+    EXPECT_EQ(LastBeforeLeaving(sentAnn), "@Dispo:");
+    // Both residents were in the lobby's list, free.
+    std::string received;
+    for (const Traffic& t : log)
+      if (!t.FromClient && t.Nick == "Ann") received += t.Data;
+    EXPECT_NE(received.find("#Ask:Marin:0:"), std::string::npos);
+    EXPECT_NE(received.find("#Ask:Ondine:0:"), std::string::npos);
+  }
+  EXPECT_GT(residentWins, 0);
 }
 
 TEST(RelayMatch, AMatchAgainstTheComputerOpponentStaysInTheClient) {

@@ -37,7 +37,7 @@ standard input closes. It keeps:
               the rematch or, against "Quillmarble", answers "#RevancheF:3"
   residents   --resident Name lists a player of the server's own that accepts
               any invitation (the inviter sends the game starts) and plays
-              its side through the relay: the first legal play of the
+              its side through the relay: a legal play of the
               independent move generator, never a double, every double taken
   bots        --bot Name=T1,T2 lists a scripted opponent "Name" that accepts
               any invitation (the inviter waits for the game start) and then
@@ -349,6 +349,8 @@ class World:
         for p in m.players:
             if p.match is m:
                 p.match = None
+            if isinstance(p, Resident) and p.state != 0:
+                self.set_state(p, 0)  # its opponent left before the end
         for w in m.watchers:
             w.watching = None
         for q, data in m.held:
@@ -536,7 +538,9 @@ class World:
         name, _, tail = rest.partition(":")
         length, _, text = tail.partition("$")
         target = self.find(name)
-        if isinstance(target, ScriptedBot) or (isinstance(target, Resident) and target.state == 0):
+        if isinstance(target, Resident) and target.state != 0:
+            s.deliver(b(f"#Refuse:{target.nick}:{tail}|"))  # busy with another match
+        elif isinstance(target, (ScriptedBot, Resident)):
             target.invited(s, length, text)
         elif isinstance(target, Session):
             target.deliver(b(f"#Inv:{s.nick}:{tail}|"))

@@ -1,6 +1,6 @@
 """A resident player of the practice server: it accepts every invitation and
-plays its side of the match through the relay as a client would, with the
-first legal play of the independent move generator. It never doubles, takes
+plays its side of the match through the relay as a client would, with a
+legal play of the independent move generator. It never doubles, takes
 every double and never resigns.
 
 Boards are 26 counts from the mover's side, as the move generator reads
@@ -48,16 +48,28 @@ def plays(board, dice, sequence=()):
     return found or [(sequence, board)]
 
 
-def first_legal_play(board, a, b):
-    """The first legal play in the generator's order, as its moves, and the
-    number of distinct legal plays."""
+def liking(board):
+    """A plain liking for a position after the play: hits and made points
+    are good, blots within the opponent's reach and pips still to go bad."""
+    opponent_back = max((i for i in range(26) if board[i] < 0), default=0)
+    blots = sum(1 for i in range(1, 25) if board[i] == 1 and i < opponent_back)
+    made = sum(1 for i in range(1, 25) if board[i] >= 2)
+    pips = sum(i * board[i] for i in range(1, 26) if board[i] > 0)
+    return 3 * -board[0] + made - 2 * blots - pips / 50
+
+
+def chosen_play(board, a, b):
+    """The play the resident likes best among the generator's legal plays
+    (the first of them on a tie), as its moves, and the number of distinct
+    legal plays."""
     legal = sorted(reference_plays.legal_positions(board, a, b))
     if not legal:
         return (), 0
+    best = max(legal, key=lambda p: (liking(p), -legal.index(p)))
     orders = [[a] * 4] if a == b else [[a, b], [b, a]]
     for order in orders:
         for moves, after in plays(board, order):
-            if tuple(after) == legal[0]:
+            if tuple(after) == best:
                 return moves, len(legal)
     return (), len(legal)
 
@@ -116,7 +128,7 @@ class ResidentGame:
         if self.state == "start":
             fields = text.split(":")
             if len(fields) == 5 and fields[0] in ("you", "me") and fields[1].isdigit():
-                self.new_game(fields[0] == "you", int(fields[1]), fields[4] == "Y")
+                self.new_game(fields[0] == "you", int(fields[1]))
         elif self.state == "decision":
             if text == "double":
                 self.send("accept")
@@ -131,9 +143,9 @@ class ResidentGame:
             self.board = flipped(theirs)
             self.after_move("them")
 
-    def new_game(self, i_start, seed, gammons):
+    def new_game(self, i_start, seed):
         self.board = list(START)
-        self.cube, self.owner, self.gammons = 1, None, gammons
+        self.cube, self.owner = 1, None
         self.dice = Dice(seed)
         d1, d2 = self.dice.die(), self.dice.die()
         while d2 == d1:
@@ -150,7 +162,7 @@ class ResidentGame:
             self.their_roll(self.dice.die(), self.dice.die())
 
     def their_roll(self, d1, d2):
-        moves, count = first_legal_play(flipped(self.board), d1, d2)
+        moves, count = chosen_play(flipped(self.board), d1, d2)
         if count >= 2:
             self.state = "moves"
             return
@@ -166,7 +178,7 @@ class ResidentGame:
             if self.can_double("me"):
                 self.send("Nodouble")
             d1, d2 = self.dice.die(), self.dice.die()
-        moves, count = first_legal_play(self.board, d1, d2)
+        moves, count = chosen_play(self.board, d1, d2)
         for start, die in moves:
             self.board = apply_move(self.board, start, die)
         if count >= 2:
@@ -182,7 +194,9 @@ class ResidentGame:
                 self.my_turn()
             return
         value = 1
-        if self.gammons and off(flipped(winner_board)) == 0:
+        # Gammons count whatever the start text's flag says: it only
+        # steers a computer player's judgement.
+        if off(flipped(winner_board)) == 0:
             value = 3 if winner_board[0] < 0 or any(c < 0 for c in winner_board[1:7]) else 2
         self.scores[mover] += value * self.cube
         if self.crawford:
