@@ -127,7 +127,15 @@ TMainForm::TMainForm(QStringList arguments, DataFolderQuestion askDataFolder)
     connect(screen, &QScreen::geometryChanged, this, [this] { platform::PostPrivateMessage(this, platform::WM_RELAYOUT); });
   InstallOperations();
   ConnectDialogCommands(*this);
-  FormCreate();
+  try {
+    FormCreate();
+  } catch (...) {
+    // A start-up that gives up leaves no destructor of ours to run: the
+    // board's input must stop listening before the widgets go.
+    if (play_) play_->Detach();
+    if (qApp) qApp->removeEventFilter(this);
+    throw;
+  }
 }
 
 TMainForm::TMainForm(LayoutOnly) : QMainWindow(nullptr), ui(new Ui::TMainForm), layoutOnly_(true) {

@@ -85,22 +85,25 @@ QPixmap Corner(bool pressed) {
 }
 
 // Memo1's keys, the clear button's capture, the unread picture's click.
+// The widgets are noted at the start: the watched ones still get events
+// while the board window is being destroyed, when its ui is gone.
 class StripFilter : public QObject {
  public:
-  explicit StripFilter(board::TMainForm& form) : QObject(&form), form_(form) {}
+  explicit StripFilter(board::TMainForm& form)
+      : QObject(&form), form_(form), memo_(form.ui->Memo1), list_(form.ui->ListBox1), image8_(form.ui->Image8),
+        paintBox_(form.ui->PaintBox1), listViewport_(form.ui->ListBox1->viewport()) {}
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    Ui::TMainForm& ui = *form_.ui;
-    if (watched == ui.Memo1 && event->type() == QEvent::KeyPress) {
+    if (watched == memo_ && event->type() == QEvent::KeyPress) {
       auto* key = static_cast<QKeyEvent*>(event);
-      const int row = ui.ListBox1->currentRow();
+      const int row = list_->currentRow();
       switch (key->key()) {
         case Qt::Key_Up:
-          if (row > 0) ui.ListBox1->setCurrentRow(row - 1);
+          if (row > 0) list_->setCurrentRow(row - 1);
           return true;
         case Qt::Key_Down:
-          if (row >= 0 && row + 1 < ui.ListBox1->count()) ui.ListBox1->setCurrentRow(row + 1);
+          if (row >= 0 && row + 1 < list_->count()) list_->setCurrentRow(row + 1);
           return true;
         case Qt::Key_Return:
         case Qt::Key_Enter:
@@ -109,7 +112,7 @@ class StripFilter : public QObject {
         default: return false;
       }
     }
-    if (watched == ui.Image8) {
+    if (watched == image8_) {
       const QPoint at = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove ||
                                 event->type() == QEvent::MouseButtonRelease
                             ? static_cast<QMouseEvent*>(event)->position().toPoint()
@@ -117,31 +120,36 @@ class StripFilter : public QObject {
       switch (event->type()) {
         case QEvent::MouseButtonPress:
           captured_ = true;
-          ui.Image8->setPixmap(Corner(true));
+          image8_->setPixmap(Corner(true));
           return true;
         case QEvent::MouseMove:
-          if (captured_) ui.Image8->setPixmap(Corner(at.x() >= 1 && at.x() <= 15 && at.y() >= 1 && at.y() <= 15));
+          if (captured_) image8_->setPixmap(Corner(at.x() >= 1 && at.x() <= 15 && at.y() >= 1 && at.y() <= 15));
           return true;
         case QEvent::MouseButtonRelease:
-          if (captured_ && at.x() > 0 && at.x() < 16 && at.y() > 0 && at.y() < 16) ui.ListBox1->clear();
+          if (captured_ && at.x() > 0 && at.x() < 16 && at.y() > 0 && at.y() < 16) list_->clear();
           captured_ = false;
-          ui.Image8->setPixmap(Corner(false));
+          image8_->setPixmap(Corner(false));
           return true;
         default: return false;
       }
     }
-    if (watched == ui.PaintBox1 && event->type() == QEvent::MouseButtonRelease && ChatDlg) {
+    if (watched == paintBox_ && event->type() == QEvent::MouseButtonRelease && ChatDlg) {
       ChatDlg->ShowChat();
       QListWidget* privateList = ChatDlg->ui->ListBox2;
       privateList->setCurrentRow(privateList->count() - 1);
       return true;
     }
-    if (watched == ui.ListBox1->viewport() && event->type() == QEvent::MouseButtonRelease) ui.Memo1->setFocus();
+    if (watched == listViewport_ && event->type() == QEvent::MouseButtonRelease) memo_->setFocus();
     return false;
   }
 
  private:
   board::TMainForm& form_;
+  QWidget* const memo_;
+  QListWidget* const list_;
+  QLabel* const image8_;
+  QWidget* const paintBox_;
+  QWidget* const listViewport_;
   bool captured_ = false;
 };
 
