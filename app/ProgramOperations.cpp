@@ -111,21 +111,6 @@ void InstallProgramOperations() {
 
   lobby::InstallFirstConnectionScreens();
   lobby::InstallBrowser();
-  // The result dialog's score report, rematch request and match-log line.
-  board::Results.SendEndGame = net::SendEndGame;
-  board::Results.SendRaw = [](const std::string& text) { net::SendRaw(text); };
-  board::Results.OpponentSessionId = [] { return net::OpponentSessionId; };
-  board::Results.MatchLogContext = [] {
-    engine::MatchLogContext context;
-    context.LoginName = net::LoginName;
-    context.SubstituteName = engine::SubstituteName;
-    context.FindPlayer = [](std::string_view name) -> std::optional<engine::MatchLogPlayer> {
-      const auto player = lobby::FindPlayer(name);
-      if (!player) return std::nullopt;
-      return engine::MatchLogPlayer{player->Elo, player->Experience};
-    };
-    return context;
-  };
   board::Parts.RunFirstConnection = [] { net::RunFirstConnection(true); };
   board::Parts.ProcessServerQueue = [] { net::ProcessServerQueue(); };
   board::Parts.LoadBearOffTable = [] {
