@@ -25,6 +25,8 @@
 #include "platform/Text.h"
 #include <QAction>
 #include "lobby/Dlginv.h"
+#include "components/LFImage.h"
+#include "engine/Settings.h"
 #include "lobby/Dlgrmatc.h"
 #include "board/Vainqeur.h"
 #include "board/support/ClickPlayer.h"
@@ -124,6 +126,13 @@ class LobbyOnline : public ProgramRun {
         names = engine::Game.PlayerName;
         computerSide = engine::Game.ComputerSide;
         stopCaption = board->findChild<QAction*>("Arrt1")->text();
+        boardPlace = board->pos();
+        auto* banner = board->findChild<components::TLFimage*>("LFImage1");
+        boardBannerShown = !banner->isHidden();
+        // The banner's picture is fed in as the loop runs.
+        EXPECT_TRUE(QTest::qWaitFor([banner] { return banner->ImagesCompleted() > 0; }, 3000));
+        boardBannerPicture = banner->PictureSize();
+        lobbyBannerShown = !lobby::ServDlg->ui->LFImage1->isHidden();
         stopExpected = platform::ToQString(engine::MsgText(287));
         QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
       }
@@ -189,6 +198,9 @@ class LobbyOnline : public ProgramRun {
   std::array<std::string, 2> names;
   std::array<bool, 2> computerSide{};
   QString stopCaption, stopExpected;
+  QPoint boardPlace;
+  bool boardBannerShown = false, lobbyBannerShown = true;
+  QSize boardBannerPicture;
 };
 
 }  // namespace
@@ -223,6 +235,40 @@ TEST_F(LobbyOnline, ALoginReachesTheLobbyAndAnInvitationOfTheComputerStartsTheMa
   EXPECT_EQ(computerSide, (std::array<bool, 2>{false, true}));  // the computer plays the opponent's side
   EXPECT_FALSE(stopExpected.isEmpty());
   EXPECT_EQ(stopCaption, stopExpected);
+}
+
+// While the lobby shows, the board waits off screen and the banner is the
+// lobby's; for the match the board comes back to its stored place and the
+// banner goes back to it.
+TEST_F(LobbyOnline, TheBoardStepsAsideForTheLobbyAndComesBackToItsPlaceWithTheBanner) {
+  Settings("Tester", 1, "Xprinc=30\r\nYprinc=20\r\n");
+  UserScript user;
+  LogIn(user);
+  user.When([] { return LobbyShowsPlayer("Quillmarble"); }, [] {
+    EXPECT_LE(board::MainForm->x(), -10000 + 10);  // a frame's width either way
+    EXPECT_TRUE(board::MainForm->findChild<QWidget*>("LFImage1")->isHidden());
+    components::TLFimage* banner = lobby::ServDlg->ui->LFImage1;
+    EXPECT_FALSE(banner->isHidden());
+    EXPECT_TRUE(banner->HasPicture());
+  });
+  InviteFromLobby(user, "Quillmarble");
+  user.When([] { return lobby::InvDlg && lobby::InvDlg->isVisible(); },
+            [] { QTest::mouseClick(lobby::InvDlg->ui->Button4, Qt::LeftButton); });
+  user.When([] { return lobby::InvDlg && lobby::InvDlg->Page() == lobby::kPageAccepted; },
+            [] { QTest::mouseClick(lobby::InvDlg->ui->Button13, Qt::LeftButton); });
+  user.Start();
+  EXPECT_EQ(RunProgram(), 0) << fatal;
+  EXPECT_EQ(user.Done(), 5u);
+  EXPECT_EQ(results, (std::vector<int>{1}));
+  EXPECT_EQ(boardPlace, QPoint(30, 20));
+  EXPECT_EQ(engine::Settings::Display::Xprinc, 30);
+  EXPECT_EQ(engine::Settings::Display::Yprinc, 20);
+  EXPECT_TRUE(boardBannerShown);
+  EXPECT_FALSE(lobbyBannerShown);
+  // The program's first banner, as the file holds it.
+  const QImage first(QString::fromStdString((program / "DATA" / "INIT.GIF").string()));
+  ASSERT_FALSE(first.isNull());
+  EXPECT_EQ(boardBannerPicture, first.size());
 }
 
 TEST_F(LobbyOnline, QuittingTheLobbyEndsTheProgram) {
