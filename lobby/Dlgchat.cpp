@@ -419,7 +419,9 @@ void TChatDlg::AddMessage(int kind, const std::string& raw) {
   QListWidget* list = isPrivate ? ui->ListBox2 : ui->ListBox3;
   const std::string line = SafeChatLine(raw);
   const std::string correspondent = ChatCorrespondent(line);
-  if (IsIgnoredPlayer(correspondent)) return;
+  // Only a received line has an excluded sender: the user's own line to an
+  // excluded player was sent, so it shows.
+  if (!IsOwnChatLine(line) && IsIgnoredPlayer(correspondent)) return;
   const int lastBefore = list->count() - 1;
   const bool onLast = list->currentRow() >= 0 && list->currentRow() == lastBefore;
   list->addItem(Q(line));
@@ -708,7 +710,11 @@ bool TChatDlg::eventFilter(QObject* watched, QEvent* event) {
                               {ui->ListBox5, nullptr}}) {
       if (watched != list->viewport()) continue;
       const auto* mouse = static_cast<QMouseEvent*>(event);
-      if (QListWidgetItem* item = list->itemAt(mouse->position().toPoint())) list->setCurrentItem(item);
+      if (QListWidgetItem* item = list->itemAt(mouse->position().toPoint())) {
+        list->setCurrentItem(item);
+        // A click on a player enables the send again, also on the same player.
+        if (list == ui->LListBox1) ui->Button3->setEnabled(true);
+      }
       if (edit) {
         edit->selectAll();
         edit->setFocus();
