@@ -15,6 +15,8 @@
 #include "app/support/ProgramMain.h"
 #include "app/support/ProgramRun.h"
 #include "app/support/UserScript.h"
+#include "board/MainForm.h"
+#include "components/Frame.h"
 #include "lobby/Dlgchat.h"
 #include "lobby/Dlgserv.h"
 #include "lobby/base/Preferences.h"
@@ -122,6 +124,9 @@ struct Shot {
   QImage image;
   QSize window;
   QRect general, privateList;
+  QRect frames[2];
+  QImage skin;  // the frames' model's
+  bool modelIsTheBoards = false;
 };
 
 TEST_F(ChatOnline, TwoProgramsChatToAllAndToOneWithTheCapAndAnExcludedSender) {
@@ -154,6 +159,11 @@ TEST_F(ChatOnline, TwoProgramsChatToAllAndToOneWithTheCapAndAnExcludedSender) {
     shot.window = lobby::ChatDlg->size();
     shot.general = AreaIn(lobby::ChatDlg, Chat().ListBox3->viewport());
     shot.privateList = AreaIn(lobby::ChatDlg, Chat().ListBox2->viewport());
+    shot.frames[0] = AreaIn(lobby::ChatDlg, Chat().Frame1);
+    shot.frames[1] = AreaIn(lobby::ChatDlg, Chat().Frame2);
+    auto* model = board::MainForm->findChild<components::TCustomFrame*>("Frame1");
+    shot.modelIsTheBoards = model && Chat().Frame1->Model() == model && Chat().Frame2->Model() == model;
+    if (model) shot.skin = model->Bitmap();
     shot.image.save(apptest::ScreenshotFile("chat_two_programs_fr.png"));
     ClickRow(Chat().ListBox3, Chat().ListBox3->count() - 1);  // the selection on the newest line
   });
@@ -218,6 +228,17 @@ TEST_F(ChatOnline, TwoProgramsChatToAllAndToOneWithTheCapAndAnExcludedSender) {
   for (const QRect& area : {shot.general, shot.privateList}) {
     EXPECT_GT(apptest::CountPixels(shot.image, area, kOwn), 10);
     EXPECT_GT(apptest::CountPixels(shot.image, area, kReceived), 10);
+  }
+  // Around each list the board's frame skin: its corners as they are.
+  EXPECT_TRUE(shot.modelIsTheBoards);
+  ASSERT_GE(shot.skin.width(), 8);
+  EXPECT_NE(shot.skin.pixel(1, 1), shot.image.pixel(0, 0));  // the skin, not the window's face
+  for (const QRect& frame : shot.frames) {
+    EXPECT_GT(frame.width(), 200);
+    EXPECT_EQ(shot.image.pixel(frame.topLeft() + QPoint(1, 1)), shot.skin.pixel(1, 1));
+    EXPECT_EQ(shot.image.pixel(frame.bottomRight() - QPoint(1, 1)),
+              shot.skin.pixel(shot.skin.width() - 2, shot.skin.height() - 2));
+    EXPECT_TRUE(frame.contains(frame == shot.frames[0] ? shot.general : shot.privateList));
   }
   const QImage bobShot(QString::fromStdString(bob.Field("shot")));
   ASSERT_FALSE(bobShot.isNull());
