@@ -4,6 +4,8 @@
 #include "lobby/Dlgcarte.h"
 #include "lobby/Dlgelo.h"
 #include "lobby/Dlghist.h"
+#include "lobby/Dlgmast.h"
+#include "lobby/Dlgview.h"
 #include "lobby/Dlgserv.h"
 #include "lobby/Install.h"
 #include "lobby/LobbyOps.h"
@@ -58,6 +60,8 @@ void InstallCardWindows(TServDlg* lobby) {
   net::Windows.SetHistoryMaximum = [](int max) {
     if (HistDlg) HistDlg->SetMaximum(max);
   };
+  InstallPreview(lobby);
+  InstallOperatorConsole(lobby);
 }
 
 void InstallPrivateFile() {
