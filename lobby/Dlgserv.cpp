@@ -38,6 +38,7 @@
 #include "lobby/base/Sorts.h"
 #include "lobby/base/Text.h"
 #include "lobby/base/Unfinished.h"
+#include "net/Commands.h"
 #include "net/Connection.h"
 #include "net/ConnectDlg.h"
 #include "net/Login.h"
@@ -288,6 +289,28 @@ void TServDlg::Button1Click() {
 }
 
 void TServDlg::Button2Click() { net::CancelConnection(); }
+
+void TServDlg::showEvent(QShowEvent* event) {
+  // What the last match left is not for the next one.
+  engine::GameState& game = engine::Game;
+  game.SavedPosition.clear();
+  game.GameDropped = false;
+  game.PendingResign = 0;
+  platform::Dialog::showEvent(event);
+  // Showing activates the window; a platform that does not tell is covered.
+  QTimer::singleShot(0, this, [this] { FormActivate(); });
+}
+
+void TServDlg::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+  platform::Dialog::changeEvent(event);
+}
+
+// After a match the unfinished matches are asked for again; before the
+// login accepted it, the login asks for them itself.
+void TServDlg::FormActivate() {
+  if (net::FetchUnfinished && isVisible() && net::Connected == 1 && OnLobbyPage()) net::RequestMatchList();
+}
 
 void TServDlg::closeEvent(QCloseEvent* event) {
   if (!net::Connected || !engine::Game.OpponentName.empty()) {

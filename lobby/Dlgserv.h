@@ -83,10 +83,13 @@ class TServDlg : public platform::Dialog {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void FormCreate();
+  void FormActivate();
   void SetLobbySize(int width, int height);
   void WidenLayout();
   void PlaceBands();

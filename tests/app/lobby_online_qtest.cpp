@@ -41,6 +41,7 @@
 #include "net/Connection.h"
 #include "net/support/ServerProcess.h"
 #include "ui_Dlginv.h"
+#include "ui_Dlgrmatc.h"
 #include "ui_Dlgserv.h"
 
 namespace {
@@ -88,6 +89,10 @@ class LobbyOnline : public ProgramRun {
                                  ServerArguments(),
                              "game"));
     practice = std::make_unique<EnvVar>("DICEBROOK_PRACTICE_SERVER", "127.0.0.1:" + std::to_string(server.Port()));
+  }
+  void TearDown() override {
+    if (getenv("LOBBY_LOG") && HasFailure()) fprintf(stderr, "%s\n", server.Read("server.jsonl").c_str());
+    ProgramRun::TearDown();
   }
   virtual QStringList ServerArguments() const { return {}; }
   // The program as main() runs it, with the real lobby; the lobby's results
@@ -396,6 +401,9 @@ class MatchHands {
   std::vector<QString> boxes;        // the texts of the other boxes answered
   int userTurns = 0;
   int refused = 0;
+  // At the start of this turn of the user (counted from 1), the user stops
+  // the match instead of rolling.
+  int stopAtTurn = 0;
 
  private:
   void Tick() {
@@ -432,6 +440,13 @@ class MatchHands {
     if (!player_) player_ = std::make_unique<boardtest::ClickPlayer>(*form);
     switch (g.GamePhase) {
       case engine::kPhaseStartOfTurn:
+        if (stopAtTurn == userTurns + 1) {
+          stopAtTurn = 0;
+          auto* stop = form->findChild<QWidget*>("SpeedButton28");
+          EXPECT_TRUE(stop->isEnabled());
+          QTimer::singleShot(0, [stop] { QTest::mouseClick(stop, Qt::LeftButton); });
+          break;
+        }
         player_->NewTurn();
         ++userTurns;
         boardtest::ClickBoard(*form, boardtest::NeutralPlace());  // rolls
@@ -562,4 +577,72 @@ TEST_F(LobbyPlay, TwoWholeMatchesFromTheLobbyAndBackThenQuitting) {
   const auto residentSent = Messages(log, "Marin", "C>S");
   EXPECT_EQ(Starting(residentSent, "@EndG:"), Starting(second, "@EndG:"));
   EXPECT_EQ(Starting(residentSent, "@Purge:").size(), 1u);
+}
+
+// The user stops a match against the computer opponent; back in the lobby
+// the unfinished match is listed, resumed from the unfinished-matches dialog
+// through the invitation, and played from its saved position to its end.
+TEST_F(LobbyPlay, AnUnfinishedMatchIsResumedAndPlayedToItsEnd) {
+  MatchHands hands;
+  hands.stopAtTurn = 4;
+  UserScript user;
+  LogIn(user);
+  PlayAMatchWith(user, "Quillmarble", 1);
+  user.When([] { return BackInLobby() && lobby::UnfinishedMatches.size() == 1 && !lobby::RMatchDlg; }, [] {
+    QTimer::singleShot(0, [] { QTest::mouseClick(lobby::ServDlg->ui->Button25, Qt::LeftButton); });
+  });
+  user.When([] { return lobby::RMatchDlg && lobby::RMatchDlg->isVisible(); }, [] {
+    Ui::TRMatchDlg& ui = *lobby::RMatchDlg->ui;
+    ASSERT_EQ(ui.ListBox3->count(), 1);
+    EXPECT_EQ(ui.ListBox3->item(0)->text().toStdString(), "801: Quillmarble >0\u00e00[20001]");
+    ui.ListBox3->setCurrentRow(0);
+    EXPECT_TRUE(ui.Button1->isEnabled());
+    QTest::mouseClick(ui.Button1, Qt::LeftButton);
+  });
+  user.When([] { return lobby::InvDlg && lobby::InvDlg->isVisible(); }, [] {
+    Ui::TInvDlg& ui = *lobby::InvDlg->ui;
+    EXPECT_TRUE(ui.RadioButton1->isChecked());  // resume the chosen match
+    EXPECT_TRUE(ui.ComboBox1->currentText().startsWith("801:"));
+    QTest::mouseClick(ui.Button4, Qt::LeftButton);
+  });
+  user.When([] { return lobby::InvDlg && lobby::InvDlg->Page() == lobby::kPageAccepted; },
+            [] { QTest::mouseClick(lobby::InvDlg->ui->Button13, Qt::LeftButton); });
+  user.When([&hands] { return hands.resultLines.size() == 1 && BackInLobby(); }, [] {
+    EXPECT_TRUE(lobby::UnfinishedMatches.empty());
+    QTest::mouseClick(lobby::ServDlg->ui->BitBtn2, Qt::LeftButton);
+  });
+  user.Start();
+  EXPECT_EQ(RunProgram(false, 80), 0) << fatal;
+  EXPECT_EQ(user.Done(), user.Size());
+  EXPECT_EQ(results, (std::vector<int>{1, 1, 2}));
+  EXPECT_EQ(hands.refused, 0);
+  // The only box: the question of the stop, answered yes.
+  ASSERT_EQ(hands.boxes.size(), 1u);
+  EXPECT_TRUE(hands.boxes[0].contains(platform::ToQString(engine::MsgText(273)))) << hands.boxes[0].toStdString();
+
+  const auto log = ServerLog(server.Read("server.jsonl"));
+  const auto sent = Messages(log, "Tester", "C>S");
+  const auto received = Messages(log, "Tester", "S>C");
+  // Asked at the login and again back from each match.
+  EXPECT_EQ(Starting(sent, "@Match:Tester").size(), 3u);
+  const auto resumed = std::find(sent.begin(), sent.end(), "@Replay:801$");
+  ASSERT_NE(resumed, sent.end());
+  const std::vector<std::string> before(sent.begin(), resumed), after(resumed, sent.end());
+  // Stopped: no result, the purge; resumed from the last saved position.
+  EXPECT_TRUE(Starting(before, "@EndG:").empty());
+  EXPECT_EQ(Starting(before, "@Purge:").size(), 1u);
+  const auto savesBefore = Starting(before, "@Save:");
+  ASSERT_GT(savesBefore.size(), 3u);
+  const auto replays = Starting(received, "#Replay:");
+  ASSERT_EQ(replays.size(), 1u);
+  EXPECT_EQ(replays[0], "#Replay:Quillmarble:1:0:0:20001:N:801:" + savesBefore.back().substr(6) + "$");
+  const auto savesAfter = Starting(after, "@Save:");
+  ASSERT_FALSE(savesAfter.empty());
+  EXPECT_NE(savesAfter.front(), savesBefore.front());  // not the game's start again
+  // Played to its end: one result, the purge, free again.
+  const auto endGames = Starting(after, "@EndG:");
+  ASSERT_EQ(endGames.size(), 1u);
+  EXPECT_TRUE(std::regex_match(endGames[0], std::regex("@EndG:(0:[123]|[123]:0):N"))) << endGames[0];
+  EXPECT_EQ(Starting(after, "@Purge:").size(), 1u);
+  EXPECT_GE(Starting(after, "@Dispo:").size(), 1u);
 }

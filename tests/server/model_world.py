@@ -14,7 +14,7 @@ standard input closes. It keeps:
               1 playing, 2 watching, 3 just arrived), rating 1500/0;
               "Quillmarble" is always listed, free, and never answers
   lobby       "@Ask" (the players, then "#Ask:Endall|"), "@See:" (live
-              matches), "@Match:<nick>" (no unfinished match), "@GetInfo:"
+              matches), "@Match:<nick>" (the unfinished matches below), "@GetInfo:"
               (a small card), "@Dispo:"/"@NoInv:" (the player is free again;
               a match it played is over), arrivals "#Add:" and departures
               "#Leave:" to every other session
@@ -35,6 +35,12 @@ standard input closes. It keeps:
               (also of a match still to come) and makes the session a
               watcher from there, "@SeePos:n" answers "#SeePos:", "@RevancheF:" starts
               the rematch or, against "Quillmarble", answers "#RevancheF:3"
+  unfinished  a match with points that ends before either player reaches
+              them (a player stopped it or left) is kept for each player
+              that is a session, with its scores and last saved position:
+              "#Match:n: <opponent> ><own>\xe0<other>[<length>]"; against
+              "Quillmarble" "@Replay:n$" resumes it with "#Replay:Quillmarble:
+              1:<score 1>:<score 2>:<length>:<Y|N>:n:<position>$"
   residents   --resident Name lists a player of the server's own that accepts
               any invitation (the inviter sends the game starts) and plays
               its side through the relay: a legal play of the
@@ -212,6 +218,7 @@ class Match:
         self.players = [first, second]
         self.length = length
         self.scores = [0, 0]
+        self.crawford = False
         self.position = ""
         self.watchers = []
         # The player whose game start was just relayed: its next save is
@@ -229,6 +236,21 @@ class Match:
         a, c = self.players
         return f"{self.number}: {a.nick}/{c.nick} >{self.scores[0]}\xe0{self.scores[1]}[{self.length}]"
 
+    def points(self):
+        code = int(self.length) if str(self.length).isdigit() else 0
+        return code - 20000 if code > 20000 else code if code < 9999 else 0
+
+    def unfinished(self):
+        return self.points() > 0 and max(self.scores) < self.points()
+
+    def unfinished_line(self, p):
+        """The line of the player p: the match's results are reported as
+        (the receiver of the game starts, its sender), and the first player
+        sends them."""
+        other = self.players[1] if self.players[0] is p else self.players[0]
+        own, theirs = (self.scores[1], self.scores[0]) if self.players[0] is p else self.scores
+        return f"{self.number}: {other.nick} >{own}\xe0{theirs}[{self.length}]"
+
 
 class World:
     def __init__(self, version=20, no_answer=(), bots=None, log_path=None, accounts_path=None, ok_acks=False,
@@ -242,6 +264,7 @@ class World:
         self.players = []
         self.matches = {}
         self.finished = []
+        self.unfinished = {}  # upper-case nickname: {match number: Match}
         self.waiting_watchers = {}  # match number: sessions
         self.mailboxes = {}  # upper-case nickname: [(sender, date, hh, mm, text)]
         self.violations = []
@@ -257,7 +280,7 @@ class World:
         self.commands = [
             ("@Ver:", self.on_ver), ("@New:", self.on_new), ("@Ask", self.on_ask), ("@See:", self.on_see),
             ("@Match:", self.on_match_list), ("@GetInfo:", self.on_getinfo), ("@Dispo:", self.on_dispo),
-            ("@NoInv:", self.on_dispo), ("@Inv:", self.on_inv), ("@Play:", self.on_play),
+            ("@NoInv:", self.on_dispo), ("@Inv:", self.on_inv), ("@Play:", self.on_play), ("@Replay:", self.on_replay),
             ("@Refuse:", self.on_refuse), ("@CancelInv:", self.on_cancel), ("@GetS:", self.on_gets),
             ("@STo:", self.on_sto), ("@SToS:", self.on_stos), ("@SToSP:", self.on_stos),
             ("@Save:", self.on_save), ("@X:", self.on_x), ("@Purge:", self.on_purge),
@@ -346,6 +369,10 @@ class World:
             return
         del self.matches[m.number]
         self.finished.append(m)
+        if m.unfinished():
+            for p in m.players:
+                if isinstance(p, Session):
+                    self.unfinished.setdefault(p.nick.upper(), {})[m.number] = m
         for p in m.players:
             if p.match is m:
                 p.match = None
@@ -449,7 +476,27 @@ class World:
         s.deliver(b("".join(f"#See:{m.line()}|" for m in self.matches.values()) + "#See:Endall|"))
 
     def on_match_list(self, s, rest):
-        s.deliver(b"#Match:Endall|")
+        if not s.logged_in:
+            return
+        lines = "".join(f"#Match:{m.unfinished_line(s)}|" for m in self.unfinished.get(s.nick.upper(), {}).values())
+        s.deliver(b(lines + "#Match:Endall|"))
+
+    def on_replay(self, s, rest):
+        number = rest.partition("$")[0]
+        kept = self.unfinished.get(s.nick.upper(), {})
+        m = kept.get(int(number)) if number.isdigit() else None
+        if m is None or COMPUTER not in (p.nick for p in m.players):
+            return
+        del kept[m.number]
+        m.done = set()
+        self.matches[m.number] = m
+        for p in m.players:
+            p.match = m
+        self.set_state(s, 1)
+        # The resuming player sends the game starts: its score comes second.
+        a, c = m.scores
+        s.deliver(b(f"#Replay:{COMPUTER}:1:{a}:{c}:{m.length}:{'Y' if m.crawford else 'N'}:{m.number}:{m.position}$|"))
+        self.broadcast(b(f"#See:{m.line()}|"))
 
     def on_getinfo(self, s, rest):
         p = self.find(rest)
@@ -629,6 +676,7 @@ class World:
             m.endgames.setdefault(s.nick, []).append(rest)
             if len(fields) >= 2 and m.players[0] is s:
                 m.scores = [int(fields[0]), int(fields[1])] if all(f.isdigit() for f in fields[:2]) else m.scores
+                m.crawford = len(fields) > 2 and fields[2] == "Y"
                 other = m.players[1].nick if len(m.players) > 1 else COMPUTER
                 when = time.strftime("%d-%m-%y %H:%M")
                 self.histories.setdefault(s.nick.upper(), []).insert(

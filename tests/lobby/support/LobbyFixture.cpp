@@ -1,6 +1,7 @@
 #include "lobby/support/LobbyFixture.h"
 
 #include "engine/Operations.h"
+#include "net/Connection.h"
 
 namespace testing_support {
 
@@ -20,6 +21,8 @@ void ResetLobbyState(std::map<int, std::string>& messages) {
   };
   lobby::LoadPendingListText();
   engine::Game = engine::GameState{};
+  // As after a login, which asks for the unfinished matches itself.
+  net::FetchUnfinished = false;
 }
 
 }  // namespace testing_support
