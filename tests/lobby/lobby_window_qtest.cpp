@@ -157,6 +157,34 @@ TEST_F(LobbyWindowTest, BadLoginCharactersAreRefusedBeforeAnythingIsSent) {
   EXPECT_TRUE(ui->Button1->isEnabled());
 }
 
+// Rows 1 to 7 of the filled lobby's player list, each in its state's colour.
+void ExpectStateColours(const QImage& shot) {
+  const struct {
+    int row;
+    QColor colour;
+  } cases[] = {
+      {1, platform::ToQColor(kWaiting)},  {2, platform::ToQColor(kWatching)},
+      {3, platform::ToQColor(kFavourite)}, {4, platform::ToQColor(kExcluded)}, {5, platform::ToQColor(kUnfinished)},
+      {6, QColor(128, 128, 128)},          {7, platform::ToQColor(kFree)},
+  };
+  for (const auto& c : cases)
+    EXPECT_GT(ColourPixels(shot, c.row * 14, 14, 86, c.colour), 5) << "row " << c.row;
+}
+
+// Each of the six pages as it shows: the page's own size, the dialog's
+// colour in its corner.
+void ShotEveryInvitationPage(TInvDlg& invitation, const char* language) {
+  for (int page : {kPageCompose, kPageReceived, kPageWaiting, kPageCancelled, kPageRefused, kPageAccepted}) {
+    SCOPED_TRACE(page);
+    invitation.SetPage(page);
+    invitation.show();
+    const QImage shot = invitation.grab().toImage();
+    shot.save(testing_support::ScreenshotPath(QString("invitation_page%1_%2.png").arg(page).arg(language)));
+    EXPECT_EQ(shot.size(), invitation.ui->Notebook1->currentWidget()->minimumSize());
+    EXPECT_EQ(shot.pixelColor(shot.width() - 3, shot.height() - 3), invitation.palette().color(QPalette::Window));
+  }
+}
+
 TEST_F(LobbyWindowTest, TheLobbyIsWideWithItsStripsOnAWideScreenAndNarrowWithout) {
   Make();
   FillLobby();
@@ -202,16 +230,7 @@ TEST_F(LobbyWindowTest, PlayerRowsTakeTheColourOfTheirState) {
   ASSERT_EQ(ui->LListBox1->ItemHeight(), 14);
   ASSERT_EQ(ui->LListBox1->currentRow(), 0);  // the first selection
   EXPECT_EQ(ColourPixels(shot, 0, 14, 86, platform::ToQColor(kFree)), 0);
-  const struct {
-    int row;
-    QColor colour;
-  } cases[] = {
-      {1, platform::ToQColor(kWaiting)},  {2, platform::ToQColor(kWatching)},
-      {3, platform::ToQColor(kFavourite)}, {4, platform::ToQColor(kExcluded)}, {5, platform::ToQColor(kUnfinished)},
-      {6, QColor(128, 128, 128)},          {7, platform::ToQColor(kFree)},
-  };
-  for (const auto& c : cases)
-    EXPECT_GT(ColourPixels(shot, c.row * 14, 14, 86, c.colour), 5) << "row " << c.row;
+  ExpectStateColours(shot);
   // No row shows another row's colour in its name.
   EXPECT_EQ(ColourPixels(shot, 14, 14, 86, platform::ToQColor(kFree)), 0);
   // The member mark of Ann and Quillmarble, none for bob.
@@ -417,23 +436,39 @@ TEST_F(LobbyWindowTest, TheEnglishInterfaceTranslatesTheLobbyAndItsDialogs) {
   EXPECT_EQ(wide.size(), QSize(695, 535));
   EXPECT_EQ(wide.pixelColor(2, 2), QColor(Qt::black));
 
-  TInvDlg invitation(lobby);
-  EXPECT_EQ(invitation.ui->Button3->text(), "Accept and start playing");
-  EXPECT_EQ(invitation.ui->R2->text(), "Unrated match (too many elo point difference)");
-  for (int page : {kPageCompose, kPageReceived, kPageWaiting}) {
-    invitation.SetPage(page);
-    invitation.show();
-    const QImage shot = invitation.grab().toImage();
-    shot.save(testing_support::ScreenshotPath(QString("invitation_page%1_en.png").arg(page)));
-    EXPECT_EQ(shot.size(), invitation.ui->Notebook1->currentWidget()->minimumSize());
-    EXPECT_EQ(shot.pixelColor(shot.width() - 3, shot.height() - 3), invitation.palette().color(QPalette::Window));
+  {
+    TInvDlg invitation(lobby);
+    EXPECT_EQ(invitation.ui->Button3->text(), "Accept and start playing");
+    EXPECT_EQ(invitation.ui->R2->text(), "Unrated match (too many elo point difference)");
+    ShotEveryInvitationPage(invitation, "en");
+    TRMatchDlg unfinished(lobby);
+    EXPECT_EQ(unfinished.ui->Button1->text(), "&Resume");
+    unfinished.LoadLines();
+    unfinished.show();
+    const QImage shot = unfinished.grab().toImage();
+    shot.save(testing_support::ScreenshotPath("unfinished_en.png"));
+    EXPECT_EQ(shot.size(), QSize(460, 260));
+    EXPECT_EQ(shot.pixelColor(shot.width() - 3, shot.height() - 3), unfinished.palette().color(QPalette::Window));
   }
-  TRMatchDlg unfinished(lobby);
-  EXPECT_EQ(unfinished.ui->Button1->text(), "&Resume");
-  unfinished.LoadLines();
-  unfinished.show();
-  const QImage shot = unfinished.grab().toImage();
-  shot.save(testing_support::ScreenshotPath("unfinished_en.png"));
-  EXPECT_EQ(shot.size(), QSize(460, 260));
+  delete lobby;
+
+  // The narrow lobby, in English too.
+  setenv("DICEBROOK_SCREEN_SIZE", "640x480", 1);
+  Make();
+  lobby->UpdateControls();
+  lobby->show();
+  const QImage narrow = lobby->grab().toImage();
+  narrow.save(testing_support::ScreenshotPath("lobby_narrow_en.png"));
+  ASSERT_EQ(narrow.size(), QSize(640, 480));
+  EXPECT_NE(narrow.pixelColor(2, 2), QColor(Qt::black));
+  EXPECT_EQ(ui->Button1->text(), "&Connect");
   components::ArchivePath = saved;
+}
+
+TEST_F(LobbyWindowTest, EveryInvitationPageInFrench) {
+  Make();
+  FillLobby();
+  TInvDlg invitation(lobby);
+  EXPECT_EQ(invitation.ui->Button13->text(), "&Jouer");
+  ShotEveryInvitationPage(invitation, "fr");
 }
