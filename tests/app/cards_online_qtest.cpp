@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "app/ProgramOperations.h"
-#include "app/support/ProgramRun.h"
+#include "app/support/OnlineRun.h"
 #include "board/MainForm.h"
 #include "board/StartUpParts.h"
 #include "components/LListBox.h"
@@ -21,16 +21,12 @@
 #include "lobby/OwnCard.h"
 #include "lobby/Rankings.h"
 #include "lobby/base/ActionNames.h"
-#include "net/support/ServerProcess.h"
 #include "ui_Dlgcarte.h"
 #include "ui_Dlghist.h"
 #include "ui_Dlgserv.h"
 
 namespace {
 
-using apptest::EnvVar;
-using apptest::ProgramRun;
-using nettest::ServerProcess;
 
 // Beside the other tests' pictures (the run's program folder is a copy).
 QString ScreenshotPath(const QString& name) {
@@ -57,39 +53,13 @@ class Steps {
   std::size_t next_ = 0;
 };
 
-class CardsOnline : public ProgramRun {
+class CardsOnline : public apptest::OnlineRun {
  protected:
-  void SetUp() override {
-    ProgramRun::SetUp();
-    ASSERT_TRUE(server.Start("practice_server.py",
-                             {"--model", "--log", QString::fromStdString(server.Path("server.jsonl")),
-                              "--max-seconds", "60"},
-                             "game"));
-    practice = std::make_unique<EnvVar>("DICEBROOK_PRACTICE_SERVER", "127.0.0.1:" + std::to_string(server.Port()));
-  }
-  int RunProgram() {
-    board::InitGlobalUnit();
-    app::InstallProgramOperations();
-    board::Parts.ShowFatal = [this](const QString& text) { fatal = text.toStdString(); };
-    const auto lobbyCycle = board::Parts.RunLobby;
-    board::Parts.RunLobby = [lobbyCycle](QWidget* board) {
-      const int result = lobbyCycle(board);
-      QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
-      return result;
-    };
-    board::TMainForm form({"dicebrook"}, [](const std::filesystem::path&) -> std::optional<std::filesystem::path> {
-      return std::nullopt;
-    });
-    QTimer::singleShot(40000, [] { QCoreApplication::exit(99); });
-    return QApplication::exec();
-  }
   static void SelectPlayer(const char* name) {
     Ui::TServDlg& ui = *lobby::ServDlg->ui;
     ui.LListBox1->setCurrentRow(lobby::ServDlg->IndexInLListBox(name));
     lobby::ServDlg->UpdateControls();
   }
-  ServerProcess server;
-  std::unique_ptr<EnvVar> practice;
 };
 
 TEST_F(CardsOnline, CardRankingAndHistoryComeFromTheServer) {

@@ -91,6 +91,7 @@ import select
 import socket
 import time
 
+import preferences_desk
 import registration_desk
 import resident_player
 
@@ -270,6 +271,8 @@ class World:
             ("@SMes:All:", self.on_smes), ("@Silent:", self.on_silent), ("@Mess:", self.on_mess),
             ("@GetMess:", self.on_getmess),
         ]
+        self.preferences = preferences_desk.PreferencesDesk(self)
+        self.commands += self.preferences.commands()
         # Uploaded cards and finished matches, by upper-case nickname.
         self.cards = {}
         self.histories = {}
@@ -461,7 +464,7 @@ class World:
                     f"{card.get('text2', '')}:{p.rating}:{p.exp}:{card.get('flags', 'TTFTF')}:{country}:|"
                     f"#GetInfo2:{country}::{p.nick}|"
                     f"#Summary:F0 O{p.exp} M0:{time.strftime('%d-%m-%y %H:%M')}:127.0.0.1:{card.get('email', '')}:"
-                    f"{card.get('position', '')}:|"))
+                    f"{card.get('position', '')}:{card.get('photo', '')}|"))
 
     def on_setinfo(self, s, rest):
         f = rest.split(":")
