@@ -8,6 +8,8 @@
 #include "components/Translate.h"
 #include "lobby/base/Preferences.h"
 #include "ui_Dlgserv.h"
+#include "lobby/Dlgmast.h"
+#include "lobby/Dlgview.h"
 #include "lobby/Dlgserv.h"
 #include "lobby/Install.h"
 #include "lobby/LobbyOps.h"
@@ -69,6 +71,8 @@ void InstallCardWindows(TServDlg* lobby) {
   net::Windows.SetHistoryMaximum = [](int max) {
     if (HistDlg) HistDlg->SetMaximum(max);
   };
+  InstallPreview(lobby);
+  InstallOperatorConsole(lobby);
 }
 
 void InstallPrivateFile() {
