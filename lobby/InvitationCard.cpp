@@ -1,6 +1,7 @@
 // The inviter's card on the invitation dialog's received page: the answer
 // marked "I" to the card request, shown in the dialog's small card panel.
 #include <QLabel>
+#include <QPainter>
 #include <QPixmap>
 
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include "engine/Folders.h"
 #include "lobby/Countries.h"
 #include "lobby/Dlginv.h"
+#include "lobby/Icons.h"
 #include "lobby/Install.h"
 #include "lobby/base/Cards.h"
 #include "lobby/base/Text.h"
@@ -40,6 +42,30 @@ QLabel* DetailsLabel(Ui::TInvDlg& ui) {
   return label;
 }
 
+// The sex and member marks of the lobby's lists, side by side.
+QPixmap Marks(const PlayerCard& card) {
+  QPixmap marks(36, 16);
+  marks.fill(Qt::transparent);
+  QPainter painter(&marks);
+  int x = 0;
+  for (const char* name : {card.Sex == "F" ? "iGirl" : card.Sex == "M" ? "Iboy" : "", card.Member() ? "IMEMBER" : ""}) {
+    const QPixmap icon = ListIcon(name);
+    if (icon.isNull()) continue;
+    painter.drawPixmap(x, (16 - icon.height()) / 2, icon);
+    x += icon.width() + 2;
+  }
+  return marks;
+}
+
+QLabel* MarksLabel(Ui::TInvDlg& ui) {
+  if (auto* label = ui.Panel7->findChild<QLabel*>("Image2")) return label;
+  auto* label = new QLabel(ui.Panel7);
+  label->setObjectName("Image2");
+  label->setGeometry(4, 136, 40, 16);
+  label->show();
+  return label;
+}
+
 // TInvDlg's photo-and-flag step: a name that could leave IMAGES/ is no photo.
 void ShowCardPhotoAndFlag(Ui::TInvDlg& ui, const std::string& country, const std::string& photo) {
   ui.LabelD->setText(Q(MessageText(photo.empty() ? kMsgPhotoNone : photo == "X" ? kMsgPhotoChecked : kMsgPhotoLoading)));
@@ -65,10 +91,10 @@ void ShowInvitationPlayerInfo() {
   Ui::TInvDlg& ui = *InvDlg->ui;
   ui.Label17->setText(Q(TrimCopy(card.FullName).empty() ? std::string("??????") : card.FullName));
   ShowCardPhotoAndFlag(ui, card.Country, card.Photo);
-  const std::string sex = card.Sex == "F" ? "F" : card.Sex == "M" ? "M" : "";
   DetailsLabel(ui)->setText(Q(card.Nickname + "\n" + FormatRating(card.Rating) + " / " +
-                              std::to_string(card.Experience) + "\n" + FormatGameCounts(card.Summary) + "\n" + sex +
-                              (card.Member() ? " *" : "")));
+                              std::to_string(card.Experience) + "\n" + FormatGameCounts(card.Summary)));
+  QLabel* marks = MarksLabel(ui);
+  marks->setPixmap(Marks(card));
   ui.Panel7->setToolTip(Q(card.Text1 + "\n" + card.Text2 + "\n" + card.Further + "\n" +
                           FormatServerDate(card.Summary)));
 }
