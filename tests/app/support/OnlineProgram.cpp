@@ -20,16 +20,6 @@ QString ScreenshotPath(const QString& name) {
   return folder + "/" + name;
 }
 
-void Steps::Start() {
-  QTimer::singleShot(50, [this] { Next(); });
-}
-
-void Steps::Next() {
-  if (next_ == steps_.size()) return;
-  if (steps_[next_].first()) steps_[next_++].second();
-  QTimer::singleShot(50, [this] { Next(); });
-}
-
 void OnlineProgram::SetUp() {
   ProgramRun::SetUp();
   QStringList args{"--model", "--log", QString::fromStdString(server.Path("server.jsonl")), "--max-seconds", "60"};

@@ -1,6 +1,5 @@
 // The real program against the practice server's game service, driven as a
-// user would: steps run one after the other from the event loop (nested
-// modal loops included), each once its condition holds.
+// user would (UserScript's steps).
 #pragma once
 
 #include <QString>
@@ -8,10 +7,9 @@
 
 #include <functional>
 #include <memory>
-#include <utility>
-#include <vector>
 
 #include "app/support/ProgramRun.h"
+#include "app/support/UserScript.h"
 #include "net/support/ServerProcess.h"
 
 namespace apptest {
@@ -19,17 +17,7 @@ namespace apptest {
 // Beside the other tests' pictures (the run's program folder is a copy).
 QString ScreenshotPath(const QString& name);
 
-class Steps {
- public:
-  void When(std::function<bool()> ready, std::function<void()> act) { steps_.push_back({ready, act}); }
-  void Start();
-  std::size_t Done() const { return next_; }
-
- private:
-  void Next();
-  std::vector<std::pair<std::function<bool()>, std::function<void()>>> steps_;
-  std::size_t next_ = 0;
-};
+using Steps = UserScript;
 
 class OnlineProgram : public ProgramRun {
  protected:
