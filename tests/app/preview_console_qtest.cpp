@@ -14,11 +14,16 @@
 
 #include "app/support/OnlineProgram.h"
 #include "components/LListBox.h"
+#include "lobby/Dlgchat.h"
 #include "lobby/Dlgmast.h"
+#include "lobby/Dlgrmatc.h"
 #include "lobby/Dlgserv.h"
 #include "lobby/Dlgview.h"
+#include "lobby/base/Players.h"
 #include "platform/Form.h"
+#include "ui_Dlgchat.h"
 #include "ui_Dlgmast.h"
+#include "ui_Dlgrmatc.h"
 #include "ui_Dlgserv.h"
 #include "ui_Dlgview.h"
 
@@ -197,11 +202,39 @@ TEST_F(PreviewConsole, AnOperatorPreviewsALiveMatchAndSendsConsoleCommands) {
     // A double click on the diagram closes the preview.
     QTest::mouseDClick(ui.PaintBox1, Qt::LeftButton);
   });
-  user.When([] { return !lobby::ViewDlg->isVisible(); },
+  // The operator follows Ann's matches and previews one from the
+  // unfinished-matches dialog, then asks for it again.
+  user.When([] { return !lobby::ViewDlg->isVisible(); }, OpenConsole);
+  user.When([] { return Console() != nullptr; }, [] {
+    lobby::TMasterDlg* console = Console();
+    Choose(console, "See match of a player");
+    QTest::keyClicks(console->ui->Edit1, "Ann");
+    QTest::mouseClick(console->ui->Button1, Qt::LeftButton);
+  });
+  user.When([] { return Console() == nullptr && !lobby::UnfinishedMatches.empty() &&
+                        lobby::UnfinishedMatches.front().starts_with("801: Joann"); },
+            [] { QTimer::singleShot(0, [] { QTest::mouseClick(lobby::ServDlg->ui->Button25, Qt::LeftButton); }); });
+  user.When([] { return lobby::RMatchDlg && lobby::RMatchDlg->isVisible(); }, [] {
+    Ui::TRMatchDlg& ui = *lobby::RMatchDlg->ui;
+    ASSERT_EQ(ui.ListBox3->count(), 1);
+    ui.ListBox3->setCurrentRow(0);
+    QTimer::singleShot(0, [] { QTest::mouseClick(lobby::RMatchDlg->ui->Button4, Qt::LeftButton); });
+  });
+  user.When([] { return lobby::ViewDlg->isVisible(); }, [] {
+    Ui::TViewDlg& ui = *lobby::ViewDlg->ui;
+    EXPECT_EQ(ui.Label4->text(), "Joann");
+    EXPECT_EQ(ui.Label16->text(), "14/03/99");
+    ExpectLiveDiagram(ui.PaintBox1->grab().toImage());
+    QTest::mouseClick(ui.Button2, Qt::LeftButton);
+  });
+  user.When([] { return lobby::ViewDlg->ui->Button2->isEnabled(); },
+            [] { QTest::mouseClick(lobby::ViewDlg->ui->Button1, Qt::LeftButton); });
+  user.When([] { return !lobby::ViewDlg->isVisible(); }, [] { QTest::keyClick(lobby::RMatchDlg, Qt::Key_Escape); });
+  user.When([] { return !lobby::RMatchDlg || !lobby::RMatchDlg->isVisible(); },
             [] { QTest::mouseClick(lobby::ServDlg->ui->BitBtn2, Qt::LeftButton); });
   user.Start();
   EXPECT_EQ(RunProgram(), 0) << fatal;
-  EXPECT_EQ(user.Done(), 11u);
+  EXPECT_EQ(user.Done(), user.Size());
   EXPECT_TRUE(previewSeen);
   EXPECT_TRUE(pagesSeen);
   EXPECT_TRUE(typedSeen);
@@ -210,6 +243,11 @@ TEST_F(PreviewConsole, AnOperatorPreviewsALiveMatchAndSendsConsoleCommands) {
   EXPECT_NE(log.find("@Master:13:|"), std::string::npos);
   EXPECT_NE(log.find("@Master:11:12:3:1|"), std::string::npos);
   EXPECT_EQ(log.find("@Master:50"), std::string::npos);  // the console shows it itself
+  EXPECT_NE(log.find("@Match:Ann|"), std::string::npos);
+  // The operator's preview names the followed player; "&Rafraichir" asks again.
+  const std::size_t first = log.find("@SeePos:801:ANN|");
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_NE(log.find("@SeePos:801:ANN|", first + 1), std::string::npos);
 }
 
 // In English, a level-2 operator: the date as English writes it, no
@@ -251,15 +289,32 @@ TEST_F(PreviewConsole, ALevelTwoOperatorInEnglish) {
     QTest::keyClicks(console->ui->Edit1, "Ann");
     QTest::mouseClick(console->ui->Button1, Qt::LeftButton);
   });
+  // The chat window's match list previews the same match.
   user.When([] { return Console() == nullptr; },
+            [] { QTest::mouseClick(lobby::ServDlg->ui->BitBtn5, Qt::LeftButton); });
+  user.When([] { return lobby::ChatDlg && lobby::ChatDlg->isVisible() && lobby::ChatDlg->ui->ListBox4->count() > 0; },
+            [] {
+              Ui::TChatDlg& ui = *lobby::ChatDlg->ui;
+              for (int i = 0; i < ui.ListBox4->count(); ++i)
+                if (ui.ListBox4->item(i)->text().contains("801:")) ui.ListBox4->setCurrentRow(i);
+              QTimer::singleShot(0, [] { QTest::mouseClick(lobby::ChatDlg->ui->Button5, Qt::LeftButton); });
+            });
+  user.When([] { return lobby::ViewDlg->isVisible(); }, [] {
+    EXPECT_EQ(lobby::ViewDlg->ui->Label3->text(), "Ann");
+    EXPECT_EQ(lobby::ViewDlg->State(), lobby::PreviewState::Shown);
+    QTest::mouseClick(lobby::ViewDlg->ui->Button1, Qt::LeftButton);
+  });
+  user.When([] { return !lobby::ViewDlg->isVisible(); },
             [] { QTest::mouseClick(lobby::ServDlg->ui->BitBtn2, Qt::LeftButton); });
   user.Start();
   EXPECT_EQ(RunProgram(), 0) << fatal;
-  EXPECT_EQ(user.Done(), 6u);
+  EXPECT_EQ(user.Done(), user.Size());
   EXPECT_TRUE(previewSeen);
   EXPECT_TRUE(consoleSeen);
   const std::string log = server.Read("server.jsonl");
-  EXPECT_NE(log.find("@SeePos:801|"), std::string::npos);
+  const std::size_t first = log.find("@SeePos:801|");
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_NE(log.find("@SeePos:801|", first + 1), std::string::npos);
   EXPECT_NE(log.find("@STo:Ann:#Ping:Deputy:"), std::string::npos);
   EXPECT_EQ(log.find("@Master:"), std::string::npos);
 }

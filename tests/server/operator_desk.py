@@ -7,6 +7,9 @@ levels      "Warden" is granted the full operator level 1 at login
               "#Sysop:<message>", "32" gives it to everyone; a command not
               offered at the sender's level, or from a session without a
               level, is a violation and is not answered
+"@Match:<nick>" from an operator, for another player, answers that
+              player's matches as "#Match:<n>: <opponent> ><s1>\xe0<s2>[<len>]"
+              then "#Match:Endall" (the model world answers the rest)
 "@SeePos:<n>[:<PLAYER>]" answers "#SeePos:0:<position>[ <dd/mm/yy>]|" with
               the last position of match n (the player part is an
               operator's), "#SeePos:2:|" when the match has none
@@ -54,7 +57,19 @@ class Desk:
         self.dates[m.number] = date
 
     def commands(self):
-        return [("@Master:", self.on_master), ("@SeePos:", self.on_seepos)]
+        return [("@Master:", self.on_master), ("@SeePos:", self.on_seepos), ("@Match:", self.on_match)]
+
+    def on_match(self, s, rest):
+        if not level_of(s.nick) or rest.upper() == (s.nick or "").upper():
+            self.world.on_match_list(s, rest)
+            return
+        lines = []
+        for m in self.world.matches.values():
+            nicks = [p.nick.upper() for p in m.players]
+            if rest.upper() in nicks:
+                other = m.players[1 - nicks.index(rest.upper())].nick
+                lines.append(f"#Match:{m.number}: {other} >{m.scores[0]}\xe0{m.scores[1]}[{m.length}]|")
+        s.deliver(("".join(lines) + "#Match:Endall|").encode("latin-1"))
 
     def on_seepos(self, s, rest):
         number = rest.split(":")[0]

@@ -9,7 +9,9 @@
 #include "board/MainForm.h"
 #include "board/StartUpParts.h"
 #include "components/LListBox.h"
+#include "lobby/Actions.h"
 #include "lobby/Dlgserv.h"
+#include "net/Connection.h"
 #include "ui_Dlgserv.h"
 
 namespace apptest {
@@ -22,6 +24,13 @@ QString ScreenshotPath(const QString& name) {
 
 void OnlineProgram::SetUp() {
   ProgramRun::SetUp();
+  // An earlier program of the same test process left its connection state.
+  net::Connected = 0;
+  net::Connecting = false;
+  net::OperatorLevel = 0;
+  net::ServerList.clear();
+  lobby::OperatorWatchedPlayer.clear();
+  lobby::PreviewPending = false;
   QStringList args{"--model", "--log", QString::fromStdString(server.Path("server.jsonl")), "--max-seconds", "60"};
   ASSERT_TRUE(server.Start("practice_server.py", args + serverArguments, "game"));
   practice = std::make_unique<EnvVar>("DICEBROOK_PRACTICE_SERVER", "127.0.0.1:" + std::to_string(server.Port()));
