@@ -13,6 +13,7 @@
 #include <cstdlib>
 
 #include "app/support/OnlineProgram.h"
+#include "board/MainForm.h"
 #include "components/LListBox.h"
 #include "lobby/Dlgchat.h"
 #include "lobby/Dlgmast.h"
@@ -96,6 +97,10 @@ class PreviewConsole : public apptest::OnlineProgram {
     QAction* master = lobby::ServDlg->PopupMenu1->findChild<QAction*>("Master1");
     ASSERT_TRUE(master);
     EXPECT_TRUE(master->isVisible());
+    // The board window's item follows the lobby's.
+    QAction* boards = board::MainForm ? board::MainForm->findChild<QAction*>("Master1") : nullptr;
+    ASSERT_TRUE(boards);
+    EXPECT_TRUE(boards->isVisible());
     QTimer::singleShot(0, [master] { master->trigger(); });
   }
 
@@ -273,7 +278,12 @@ TEST_F(PreviewConsole, ALevelTwoOperatorInEnglish) {
     previewSeen = true;
     QTest::keyClick(lobby::ViewDlg, Qt::Key_Return);  // "Ok" is the default
   });
-  user.When([] { return !lobby::ViewDlg->isVisible(); }, OpenConsole);
+  // This time from the board window's menu.
+  user.When([] { return !lobby::ViewDlg->isVisible(); }, [] {
+    QAction* item = board::MainForm->findChild<QAction*>("Master1");
+    ASSERT_TRUE(item && item->isVisible());
+    QTimer::singleShot(0, [item] { item->trigger(); });
+  });
   user.When([] { return Console() != nullptr; }, [&consoleSeen] {
     lobby::TMasterDlg* console = Console();
     for (QRadioButton* b : console->RadioButtons)
