@@ -12,7 +12,7 @@
 #include <functional>
 
 #include "app/ProgramOperations.h"
-#include "app/support/OnlineRun.h"
+#include "app/support/OnlineProgram.h"
 #include "board/MainForm.h"
 #include "board/StartUpParts.h"
 #include "components/LListBox.h"
@@ -29,50 +29,14 @@
 
 namespace {
 
-
-// Beside the other tests' pictures (the run's program folder is a copy).
-QString ScreenshotPath(const QString& name) {
-  const QString folder = QString(DICEBROOK_TEST_PROGRAM_DIR) + "/../screenshots";
-  QDir().mkpath(folder);
-  return folder + "/" + name;
-}
-
-// Steps run one after the other from the event loop (nested modal loops
-// included), each once its condition holds.
-class Steps {
- public:
-  void When(std::function<bool()> ready, std::function<void()> act) { steps_.push_back({ready, act}); }
-  void Start() { QTimer::singleShot(50, [this] { Next(); }); }
-  std::size_t Done() const { return next_; }
-
- private:
-  void Next() {
-    if (next_ == steps_.size()) return;
-    if (steps_[next_].first()) steps_[next_++].second();
-    QTimer::singleShot(50, [this] { Next(); });
-  }
-  std::vector<std::pair<std::function<bool()>, std::function<void()>>> steps_;
-  std::size_t next_ = 0;
-};
-
-class CardsOnline : public apptest::OnlineRun {
- protected:
-  static void SelectPlayer(const char* name) {
-    Ui::TServDlg& ui = *lobby::ServDlg->ui;
-    ui.LListBox1->setCurrentRow(lobby::ServDlg->IndexInLListBox(name));
-    lobby::ServDlg->UpdateControls();
-  }
-};
+using CardsOnline = apptest::OnlineProgram;
+using apptest::ScreenshotPath;
+using apptest::Steps;
 
 TEST_F(CardsOnline, CardRankingAndHistoryComeFromTheServer) {
   Steps user;
   bool cardSeen = false, historySeen = false;
-  user.When([] { return lobby::ServDlg && lobby::ServDlg->isVisible(); }, [] {
-    Ui::TServDlg& ui = *lobby::ServDlg->ui;
-    ui.Edit1->setText("Tester");
-    QTest::keyClicks(ui.Edit2, "secret");
-    QTest::mouseClick(ui.Button1, Qt::LeftButton);
-  });
+  user.When([] { return lobby::ServDlg && lobby::ServDlg->isVisible(); }, [] { LogIn("Tester"); });
   user.When([] { return lobby::ServDlg->OnLobbyPage() && lobby::ServDlg->IndexInLListBox("Quillmarble") >= 0; },
             [] {
               SelectPlayer("Quillmarble");

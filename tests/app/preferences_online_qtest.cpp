@@ -19,7 +19,7 @@
 #include <functional>
 
 #include "app/ProgramOperations.h"
-#include "app/support/OnlineRun.h"
+#include "app/support/OnlineProgram.h"
 #include "board/MainForm.h"
 #include "board/StartUpParts.h"
 #include "engine/Settings.h"
@@ -123,17 +123,17 @@ TEST_F(PreferencesRun, FavouritesExcludedAndColoursSurviveARestart) {
   EXPECT_TRUE(seen);
 }
 
-class PhotoUploadOnline : public apptest::OnlineRun {
+class PhotoUploadOnline : public apptest::OnlineProgram {
  protected:
   void SetUp() override {
     lobby::Prefs = lobby::Preferences{};
     lobby::ResetPrivateFile();
-    OnlineRun::SetUp();
+    OnlineProgram::SetUp();
   }
   void TearDown() override {
     lobby::Prefs = lobby::Preferences{};
     lobby::ResetPrivateFile();
-    OnlineRun::TearDown();
+    OnlineProgram::TearDown();
   }
 };
 

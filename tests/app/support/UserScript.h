@@ -26,7 +26,7 @@ class UserScript {
     std::function<void()> act;
   };
   void When(std::function<bool()> ready, std::function<void()> act) { steps_.push_back({ready, act}); }
-  void Start() { QTimer::singleShot(50, [this] { Next(); }); }
+  void Start() { QTimer::singleShot(50, &context_, [this] { Next(); }); }
   std::size_t Done() const { return next_; }
   std::size_t Size() const { return steps_.size(); }
 
@@ -34,10 +34,13 @@ class UserScript {
   void Next() {
     if (next_ == steps_.size()) return;
     if (steps_[next_].ready()) steps_[next_++].act();
-    QTimer::singleShot(50, [this] { Next(); });
+    QTimer::singleShot(50, &context_, [this] { Next(); });
   }
   std::vector<Step> steps_;
   std::size_t next_ = 0;
+  // The pending step check goes with the script (a later test's loop must
+  // not run it).
+  QObject context_;
 };
 
 // The connection page once the lobby shows: nickname, password, "Connexion".
