@@ -15,6 +15,7 @@
 #include "engine/GameState.h"
 #include "engine/Settings.h"
 #include "lobby/Dlgchat.h"
+#include "lobby/Icons.h"
 #include "lobby/Dlgrmatc.h"
 #include "lobby/LobbyOps.h"
 #include "lobby/base/ChatLines.h"
@@ -153,12 +154,15 @@ class StripFilter : public QObject {
   bool captured_ = false;
 };
 
-void PaintUnread(QPainter& p) {
-  // The unread-message picture: an envelope.
-  p.setBrush(QColor(250, 240, 200));
-  p.setPen(QColor(120, 80, 20));
-  p.drawRect(8, 8, 47, 28);
-  p.drawPolyline(QPolygon({QPoint(8, 8), QPoint(32, 24), QPoint(55, 8)}));
+// The skin's unread-message picture, its mask already in its alpha, over
+// the board; an envelope when the skin has none.
+void PaintUnread(const board::TMainForm& form, QPainter& p) {
+  const board::BoardSkin* skin = form.Skin();
+  if (skin && !(*skin)[board::kUnreadPicture].isNull()) {
+    p.drawImage(0, 0, (*skin)[board::kUnreadPicture]);
+    return;
+  }
+  DrawEnvelope(p, QRect(8, 8, 48, 29));
 }
 
 }  // namespace
@@ -189,7 +193,7 @@ void InstallChatStrip(board::TMainForm& form) {
   ui.ListBox1->setUniformItemSizes(false);
   ui.Image8->setPixmap(Corner(false));
   ui.Image8->setToolTip("Effacer");
-  ui.PaintBox1->OnPaint = PaintUnread;
+  ui.PaintBox1->OnPaint = [f](QPainter& p) { PaintUnread(*f, p); };
   ui.PaintBox1->hide();
   auto* filter = new StripFilter(form);
   for (QObject* o : {static_cast<QObject*>(ui.Memo1), static_cast<QObject*>(ui.Image8), static_cast<QObject*>(ui.PaintBox1),
