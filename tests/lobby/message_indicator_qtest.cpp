@@ -45,6 +45,7 @@ class MessageIndicator : public testing_support::LobbyTest {
     engine::Settings::Sound::BeepM = false;
     testing_support::RecordLobbyTraffic(sent, shown);
     lobby = CreateLobby(nullptr, {"dicebrook"});
+    Prefs.AskOnPrivateMessage = false;  // a private line does not ask to show the chat window
     chat = ChatDlg;
     ASSERT_NE(chat, nullptr);
     net::Connected = 1;
