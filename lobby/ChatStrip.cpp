@@ -20,6 +20,7 @@
 #include "lobby/LobbyOps.h"
 #include "lobby/base/ChatLines.h"
 #include "lobby/base/Preferences.h"
+#include "net/Commands.h"
 #include "net/Connection.h"
 #include "net/Outgoing.h"
 #include "net/Windows.h"
@@ -176,11 +177,11 @@ void SpeedButton43Click(board::TMainForm& form) {
   if (game.OpponentName.empty() || game.OpponentName == "Quillmarble" || net::OpponentSessionId.empty() ||
       net::OpponentSessionId == "-1")
     return;
-  std::string text = platform::FromQString(form.ui->Memo1->toPlainText());
-  for (char& c : text)
-    if (c == '\r' || c == '\n') c = ' ';
-  net::Outgoing.Raw("@SToSP:" + net::OpponentSessionId + ":#ModalM:" + text + "|");
-  AddStripLine(form, std::string(1, kOwnStripMark) + "- " + text);
+  // A typed "|" would end the command and send the rest as another one.
+  const std::string command =
+      net::StripLineCommand(net::OpponentSessionId, platform::FromQString(form.ui->Memo1->toPlainText()));
+  net::Outgoing.Raw(command + "|");
+  AddStripLine(form, std::string(1, kOwnStripMark) + "- " + std::string(net::StripLineText(command)));
   form.ui->ListBox1->setCurrentRow(form.ui->ListBox1->count() - 1);
   form.ui->Memo1->clear();
 }

@@ -48,6 +48,9 @@ TEST_F(ChatStrip, LinesGoToTheOpponentsSessionAndShowInTheirColours) {
               net::OpponentSessionId = "42";
               QTest::keyClicks(ui.Memo1, "bonne partie");
               QTest::keyClick(ui.Memo1, Qt::Key_Return);
+              // A typed "|" stays inside the line: nothing else goes out.
+              QTest::keyClicks(ui.Memo1, "ok|@Leave:");
+              QTest::keyClick(ui.Memo1, Qt::Key_Return);
               net::DispatchServerMessage("ModalM:merci, a toi aussi et bonne chance pour ce match");
               // A private line while the chat window is hidden: the unread picture.
               net::DispatchServerMessage(">(Ann)tu es la ?");
@@ -75,7 +78,7 @@ TEST_F(ChatStrip, LinesGoToTheOpponentsSessionAndShowInTheirColours) {
             }),
             0)
       << fatal;
-  EXPECT_EQ(sent, (std::vector<std::string>{"@SToSP:42:#ModalM:bonne partie|"}));
+  EXPECT_EQ(sent, (std::vector<std::string>{"@SToSP:42:#ModalM:bonne partie|", "@SToSP:42:#ModalM:ok\xA6@Leave:|"}));
   EXPECT_TRUE(quillDisabled);
   EXPECT_TRUE(watchDisabled);
   ASSERT_FALSE(shot.isNull());
