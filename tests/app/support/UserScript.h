@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -59,6 +61,11 @@ inline void TypeAndEnter(QLineEdit* edit, const std::string& text) {
   QApplication::processEvents();
   QTest::keyClicks(edit, platform::ToQString(text));
   QTest::keyClick(edit, Qt::Key_Return);
+}
+
+inline void ClickTab(QTabWidget* notebook, int page) {
+  QTabBar* tabs = notebook->tabBar();
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(page).center());
 }
 
 inline void ClickRow(QListWidget* list, int row) {
