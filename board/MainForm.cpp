@@ -168,6 +168,7 @@ void TMainForm::InstallOperations() {
   engine::Ops.Quitting = [this] { return quitting_; };
   engine::Ops.ExitProgram = [this](int code) {
     quitting_ = true;
+    exitCode_ = code;
     QCoreApplication::exit(code);
   };
   engine::Ops.RedrawBoard = [this] { ui->MainPaintBox->update(); };
@@ -377,8 +378,10 @@ void TMainForm::OpenLobbyStage() {
     std::error_code ec;
     fs::remove(platform::FindFileIgnoringCase(engine::DataFolder / "DATA", work), ec);
   }
-  quitting_ = true;
-  QCoreApplication::exit(0);
+  engine::Game.Spectator = false;
+  // The program ends through the window's close, which writes the
+  // settings; a close the user refuses brings the lobby back.
+  if (!close()) platform::PostPrivateMessage(this, platform::WM_OPENLOBBY);
 }
 
 void TMainForm::customEvent(QEvent* event) {
@@ -448,7 +451,8 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   if (quitting_ || FormCloseQuery()) {
     quitting_ = true;
     event->accept();
-    QCoreApplication::exit(0);
+    // An end already asked for keeps its code.
+    QCoreApplication::exit(exitCode_);
   } else {
     event->ignore();
   }

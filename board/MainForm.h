@@ -132,6 +132,7 @@ class TMainForm : public QMainWindow {
   int fontId1_ = -1, fontId2_ = -1;
   bool paintInstalled_ = false;
   bool quitting_ = false;
+  int exitCode_ = 0;  // the program's exit code once it ends
   bool destroyed_ = false;
   bool layoutOnly_ = false;
 };

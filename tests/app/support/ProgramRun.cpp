@@ -1,6 +1,9 @@
 #include "app/support/ProgramRun.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <cstdlib>
@@ -12,6 +15,7 @@
 #include "board/MainForm.h"
 #include "board/StartUpParts.h"
 #include "engine/GameState.h"
+#include "engine/Messages.h"
 #include "engine/Operations.h"
 #include "platform/Text.h"
 
@@ -34,6 +38,19 @@ std::string ReadFile(const fs::path& path) {
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+bool QuitQuestionShown() {
+  QWidget* box = QApplication::activeModalWidget();
+  if (!box || box->objectName() != "MessageDlg") return false;
+  const auto* line = box->findChild<QLabel*>("Label1");
+  return line && line->text() == platform::ToQString(engine::MsgText(57) + "Dicebrook?");
+}
+
+void AnswerQuitQuestion(bool quit) {
+  QWidget* box = QApplication::activeModalWidget();
+  ASSERT_TRUE(QuitQuestionShown());
+  QTest::mouseClick(box->findChild<QPushButton*>(quit ? "Button1" : "Button2"), Qt::LeftButton);
 }
 
 namespace {

@@ -52,4 +52,9 @@ class ProgramRun : public ::testing::Test {
 
 std::string ReadFile(const std::filesystem::path& path);
 
+// The question the board asks before the program leaves a connected
+// session (message 57), while it is shown; and its answer, yes or no.
+bool QuitQuestionShown();
+void AnswerQuitQuestion(bool quit);
+
 }  // namespace apptest
