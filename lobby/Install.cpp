@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "board/StartUpParts.h"
+#include "components/Frame.h"
 #include "engine/GameState.h"
 #include "engine/MatchSetup.h"
 #include "engine/Operations.h"
@@ -88,6 +89,7 @@ TServDlg* CreateLobby(QWidget* board, const QStringList& arguments) {
   InstallLobby(lobby);
   if (ChatDlg) InstallChatWindow(ChatDlg);
   else CreateChatWindow();
+  if (auto* model = board ? board->findChild<components::TCustomFrame*>("Frame1") : nullptr) ChatDlg->SetFrameModel(model);
   if (auto* form = dynamic_cast<board::TMainForm*>(board)) InstallChatStrip(*form);
   return lobby;
 }

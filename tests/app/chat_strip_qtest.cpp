@@ -22,14 +22,6 @@ namespace {
 
 using ChatStrip = apptest::ProgramRun;
 
-int Count(const QImage& shot, const QRect& area, QRgb colour) {
-  int n = 0;
-  for (int y = area.top(); y <= area.bottom(); ++y)
-    for (int x = area.left(); x <= area.right(); ++x)
-      if (shot.pixel(x, y) == colour) ++n;
-  return n;
-}
-
 TEST_F(ChatStrip, LinesGoToTheOpponentsSessionAndShowInTheirColours) {
   std::vector<std::string> sent;
   bool quillDisabled = false, watchDisabled = false;
@@ -58,7 +50,7 @@ TEST_F(ChatStrip, LinesGoToTheOpponentsSessionAndShowInTheirColours) {
               QApplication::processEvents();
               shot = form.grab().toImage();
               EXPECT_EQ(shot.size(), form.size());
-              shot.save(QString(DICEBROOK_TEST_PROGRAM_DIR) + "/../screenshots/board_chat_strip_fr.png");
+              shot.save(apptest::ScreenshotFile("board_chat_strip_fr.png"));
               list = QRect(ui.ListBox1->viewport()->mapTo(&form, QPoint(0, 0)), ui.ListBox1->viewport()->size());
               // The opponent's command: the response time.
               engine::Game.OpponentName = "Quillmarble";
@@ -80,8 +72,8 @@ TEST_F(ChatStrip, LinesGoToTheOpponentsSessionAndShowInTheirColours) {
   EXPECT_TRUE(watchDisabled);
   ASSERT_FALSE(shot.isNull());
   EXPECT_GT(list.width(), 100);
-  EXPECT_GT(Count(shot, list, qRgb(0, 0, 255)), 0);   // own line
-  EXPECT_GT(Count(shot, list, qRgb(200, 0, 0)), 0);   // opponent's line
+  EXPECT_GT(apptest::CountPixels(shot, list, qRgb(0, 0, 255)), 0);   // own line
+  EXPECT_GT(apptest::CountPixels(shot, list, qRgb(200, 0, 0)), 0);   // opponent's line
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 
 #include "app/ProgramOperations.h"
 #include "app/support/ProgramRun.h"
+#include "app/support/UserScript.h"
 #include "board/MainForm.h"
 #include "board/StartUpParts.h"
 #include "engine/GameState.h"
@@ -35,29 +36,8 @@ namespace {
 
 using apptest::EnvVar;
 using apptest::ProgramRun;
+using apptest::UserScript;
 using nettest::ServerProcess;
-
-// Steps run one after the other from the event loop, each once its
-// condition holds.
-class UserScript {
- public:
-  struct Step {
-    std::function<bool()> ready;
-    std::function<void()> act;
-  };
-  void When(std::function<bool()> ready, std::function<void()> act) { steps_.push_back({ready, act}); }
-  void Start() { QTimer::singleShot(50, [this] { Next(); }); }
-  std::size_t Done() const { return next_; }
-
- private:
-  void Next() {
-    if (next_ == steps_.size()) return;
-    if (steps_[next_].ready()) steps_[next_++].act();
-    QTimer::singleShot(50, [this] { Next(); });
-  }
-  std::vector<Step> steps_;
-  std::size_t next_ = 0;
-};
 
 // The other player: the network client of the end-to-end tests in its own
 // process, logged in as `nick`, inviting or accepting.
@@ -130,14 +110,7 @@ class LobbyOnline : public ProgramRun {
   static bool LobbyShowsPlayer(const char* name) {
     return lobby::ServDlg && lobby::ServDlg->OnLobbyPage() && lobby::ServDlg->IndexInLListBox(name) >= 0;
   }
-  void LogIn(UserScript& user) {
-    user.When([] { return lobby::ServDlg && lobby::ServDlg->isVisible(); }, [] {
-      Ui::TServDlg& ui = *lobby::ServDlg->ui;
-      ui.Edit1->setText("Tester");
-      QTest::keyClicks(ui.Edit2, "secret");
-      QTest::mouseClick(ui.Button1, Qt::LeftButton);
-    });
-  }
+  static void LogIn(UserScript& user) { apptest::LogInFromLobby(user, "Tester", "secret"); }
 
   // The user selects `name` in the player list and presses "Inviter".
   static void InviteFromLobby(UserScript& user, const char* name) {

@@ -13,6 +13,7 @@
 #include <fstream>
 
 #include "app/support/ProgramRun.h"
+#include "app/support/UserScript.h"
 #include "board/MainForm.h"
 #include "engine/Operations.h"
 #include "engine/Settings.h"
@@ -21,6 +22,7 @@
 #include "net/Connection.h"
 #include "platform/Secret.h"
 #include "platform/base/IniFile.h"
+#include "ui_Dlgserv.h"
 
 namespace {
 

@@ -40,6 +40,8 @@ class OwnCardTest : public testing_support::LobbyTest {
     net::DispatchServerMessage("GetInfo:Me Myself:Hello:M:World:1500:3:FTFTT:DE");
     net::DispatchServerMessage("Summary:F0 O0 M0:01-01-26 00:00:1.2.3.4:me@x:10/20/3:");
     lobby->ui->TabbedNotebook1->setCurrentWidget(lobby->ui->TabCard);
+    fillSent = sent;
+    sent.clear();
   }
   void TearDown() override {
     delete lobby;
@@ -59,7 +61,7 @@ class OwnCardTest : public testing_support::LobbyTest {
     });
   }
   TServDlg* lobby = nullptr;
-  std::vector<std::string> sent, shown;
+  std::vector<std::string> sent, shown, fillSent;
 };
 
 TEST_F(OwnCardTest, TheLoginCardFillsThePageAndUploadsAsItStands) {
@@ -74,6 +76,8 @@ TEST_F(OwnCardTest, TheLoginCardFillsThePageAndUploadsAsItStands) {
   EXPECT_TRUE(lobby->ComboBox3->currentData().toString().endsWith("|DE"));
   EXPECT_EQ(page.Edit9->echoMode(), QLineEdit::Password);
   EXPECT_FALSE(page.Button17->isEnabled());
+  // The card's second flag ticks the preferences' general messages.
+  EXPECT_EQ(fillSent, (std::vector<std::string>{"@Silent:T"}));
   const QImage shot = lobby->ui->TabCard->grab().toImage();
   shot.save(testing_support::ScreenshotPath("own_card_fr.png"));
   EXPECT_EQ(shot.size(), lobby->ui->TabCard->size());
