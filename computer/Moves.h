@@ -73,10 +73,13 @@ class TMoveList {
   PointBoard start_{};
   bool twoDice_ = false;
   std::vector<TMoveCandidate> plays_;
-  // Open-addressed set of the boards kept so far: slot = play index + 1,
-  // valid only while its stamp equals the generation's.
-  std::vector<std::uint32_t> slotStamp_;
-  std::vector<std::uint32_t> slotPlay_;
+  // Open-addressed set of the boards kept so far: a slot holds a play's
+  // index, valid only while its stamp equals the generation's.
+  struct Slot {
+    std::uint32_t Stamp = 0;
+    std::uint32_t Play = 0;
+  };
+  std::vector<Slot> slots_;
   std::uint32_t stamp_ = 0;
 };
 
