@@ -77,17 +77,14 @@ inline bool PartIsLegal(const PointBoard& b, int from, int die) {
   return (LegalFroms(sets.own, sets.open, die) >> from & 1) != 0;
 }
 
-// Makes a part move already known to be legal.
-inline void MovePart(PointBoard& b, int from, int die) {
-  const int to = from - die;
-  --b[from];
-  if (to >= 1) {
-    if (b[to] == -1) {
-      b[0] = static_cast<std::int8_t>(b[0] - 1);
-      b[to] = 0;
-    }
-    ++b[to];
-  }
+// Bit 2k of the result for bit k of `x`.
+constexpr std::uint64_t Spread(std::uint32_t x) {
+  std::uint64_t v = x;
+  v = (v | v << 16) & 0x0000FFFF0000FFFFull;
+  v = (v | v << 8) & 0x00FF00FF00FF00FFull;
+  v = (v | v << 4) & 0x0F0F0F0F0F0F0F0Full;
+  v = (v | v << 2) & 0x3333333333333333ull;
+  return (v | v << 1) & 0x5555555555555555ull;
 }
 
 // The from-points 1 to `highest`.
@@ -130,6 +127,24 @@ inline bool SameBoard(const PointBoard& x, const PointBoard& y) {
   return ((a[0] ^ b[0]) | (a[1] ^ b[1]) | (a[2] ^ b[2]) | static_cast<std::uint64_t>(a2 ^ b2)) == 0;
 }
 
+// Makes a part move already known to be legal and returns the change of the
+// board's hash.
+inline std::uint64_t MovePart(PointBoard& b, int from, int die) {
+  const int to = from - die;
+  --b[from];
+  std::uint64_t change = 0 - kKeys.key[from];
+  if (to >= 1) {
+    if (b[to] == -1) {  // a hit: the blot goes to the opponent's bar
+      b[0] = static_cast<std::int8_t>(b[0] - 1);
+      b[to] = 0;
+      change += kKeys.key[to] - kKeys.key[0];
+    }
+    ++b[to];
+    change += kKeys.key[to];
+  }
+  return change;
+}
+
 // A board during a generation, with its own points and hash kept up to date
 // by each part move.
 struct Node {
@@ -139,19 +154,9 @@ struct Node {
 
   // A part move already known to be legal.
   void Play(int from, int die) {
-    const int to = from - die;
-    if (--board[from] == 0) own &= ~(1u << from);
-    hash -= kKeys.key[from];
-    if (to >= 1) {
-      if (board[to] == -1) {  // a hit: the blot goes to the opponent's bar
-        board[0] = static_cast<std::int8_t>(board[0] - 1);
-        board[to] = 0;
-        hash += kKeys.key[to] - kKeys.key[0];
-      }
-      ++board[to];
-      own |= 1u << to;
-      hash += kKeys.key[to];
-    }
+    hash += MovePart(board, from, die);
+    if (board[from] == 0) own &= ~(1u << from);
+    if (from - die >= 1) own |= 1u << (from - die);
   }
 };
 
@@ -221,10 +226,14 @@ class Generator {
   // Callers offer only plays whose unplayed dice cannot be played on the
   // board (the rule that a play uses as many dice as it can): they find that
   // once per partial board instead of once per try.
-  void Offer(const Node& n, const std::uint8_t from[4], const std::uint8_t dice[4], int repeat = 1);
+  // Offers the board of `before`, after one more part move (lastFrom, die)
+  // when lastFrom is not 0. `from` and `dice` describe the whole play.
+  void Offer(const Node& before, int lastFrom, int die, const std::uint8_t from[4], const std::uint8_t dice[4],
+             int repeat = 1);
   void DoubletPart(int part, int highest, const Node& before);
-  bool IsListed(const PointBoard& board, std::uint64_t hash) const;
-  void Index(std::uint64_t hash, std::uint32_t play);
+  // The free slot for a board not listed yet; null when it is listed.
+  TMoveList::Slot* FreeSlot(const PointBoard& board, std::uint64_t hash);
+  void GrowIndex();
   void PrepareIndex();
 
   TMoveList& list_;
@@ -250,47 +259,59 @@ void Generator::PrepareIndex() {
   }
 }
 
-bool Generator::IsListed(const PointBoard& board, std::uint64_t hash) const {
-  const std::size_t mask = list_.slots_.size() - 1;
-  const TMoveList::Slot* slots = list_.slots_.data();
-  const TMoveCandidate* listed = list_.plays_.data();
-  for (std::size_t s = hash & mask;; s = (s + 1) & mask) {
-    if (slots[s].Stamp != list_.stamp_) return false;
-    if (SameBoard(listed[slots[s].Play].Board, board)) return true;
-  }
-}
-
-void Generator::Index(std::uint64_t hash, std::uint32_t play) {
-  if (list_.plays_.size() * 2 > list_.slots_.size()) {
-    // Grow and re-insert every listed play (rare: only the first very long
-    // doublet lists of a list's life get here).
-    list_.slots_.assign(list_.slots_.size() * 2, {});
-    list_.stamp_ = 1;
-    for (std::uint32_t i = 0; i < play; ++i) Index(HashFrom(list_.start_, list_.plays_[i].Board), i);
-  }
+inline TMoveList::Slot* Generator::FreeSlot(const PointBoard& board, std::uint64_t hash) {
   const std::size_t mask = list_.slots_.size() - 1;
   TMoveList::Slot* slots = list_.slots_.data();
-  std::size_t s = hash & mask;
-  while (slots[s].Stamp == list_.stamp_) s = (s + 1) & mask;
-  slots[s] = {list_.stamp_, play};
+  const TMoveCandidate* listed = list_.plays_.data();
+  for (std::size_t s = hash & mask;; s = (s + 1) & mask) {
+    if (slots[s].Stamp != list_.stamp_) return &slots[s];
+    if (SameBoard(listed[slots[s].Play].Board, board)) return nullptr;
+  }
 }
 
-void Generator::Offer(const Node& n, const std::uint8_t from[4], const std::uint8_t dice[4], int repeat) {
+void Generator::GrowIndex() {
+  list_.slots_.assign(list_.slots_.size() * 2, {});
+  list_.stamp_ = 1;
+  const auto n = static_cast<std::uint32_t>(list_.plays_.size());
+  for (std::uint32_t i = 0; i < n; ++i) {
+    const PointBoard& board = list_.plays_[i].Board;
+    // (Full doublets may list a board twice: the first is the one found.)
+    if (TMoveList::Slot* slot = FreeSlot(board, HashFrom(list_.start_, board))) *slot = {list_.stamp_, i};
+  }
+}
+
+inline void Generator::Offer(const Node& before, int lastFrom, int die, const std::uint8_t from[4],
+                             const std::uint8_t dice[4], int repeat) {
   const std::uint32_t seq = seq_++;
-  const bool fullDoublet = from[3] != 0 && dice[0] == dice[1];
-  if (!keep_ && !fullDoublet && IsListed(n.board, n.hash)) return;
+  // The play is made in place and taken back when its board is listed.
+  auto& plays = list_.plays_;
+  const auto index = static_cast<std::uint32_t>(plays.size());
+  TMoveCandidate& play = plays.emplace_back();
+  play.Board = before.board;
+  std::uint64_t hash = before.hash;
+  if (lastFrom != 0) hash += MovePart(play.Board, lastFrom, die);
+  TMoveList::Slot* slot = nullptr;
+  if (!keep_) {
+    slot = FreeSlot(play.Board, hash);
+    // A doublet played in full is kept even when its board is listed.
+    const bool fullDoublet = from[3] != 0 && dice[0] == dice[1];
+    if (!slot && !fullDoublet) {
+      plays.pop_back();
+      return;
+    }
+  }
   if (from[1] != 0) list_.twoDice_ = true;
-  const auto index = static_cast<std::uint32_t>(list_.plays_.size());
-  TMoveCandidate& play = list_.plays_.emplace_back();
   std::memcpy(play.From.data(), from, 4);
   std::memcpy(play.Dice.data(), dice, 4);
-  play.Board = n.board;
-  play.Eval = scorer_ ? scorer_->Score(n.board) : 0.0;
+  play.Eval = scorer_ ? scorer_->Score(play.Board) : 0.0;
   play.Seq = seq;
-  if (!keep_) {
-    Index(n.hash, index);
-  } else {
-    for (int r = 1; r < repeat; ++r) list_.plays_.push_back(list_.plays_[index]);
+  if (keep_) {
+    for (int r = 1; r < repeat; ++r) plays.push_back(plays[index]);
+  } else if (slot) {
+    *slot = {list_.stamp_, index};
+    // Keep the set at most half full (rare: only the first very long
+    // doublet lists of a list's life grow it).
+    if (plays.size() * 2 > list_.slots_.size()) GrowIndex();
   }
 }
 
@@ -298,6 +319,8 @@ void Generator::Ordinary(const int a, const int d) {
   list_.twoDice_ = false;
   PrepareIndex();
   const int first[2] = {a, d};
+  const auto A = static_cast<std::uint8_t>(a), D = static_cast<std::uint8_t>(d);
+  const std::uint8_t dice[2][4] = {{A, D, 0, 0}, {D, A, 0, 0}};  // by order
   const std::uint32_t firstFroms[2] = {Legal(start_, a), Legal(start_, d)};
   for (std::uint32_t left = firstFroms[0] | firstFroms[1]; left != 0;) {
     const int f1 = 31 - std::countl_zero(left);
@@ -313,9 +336,7 @@ void Generator::Ordinary(const int a, const int d) {
       after1[order].Play(f1, first[order]);
       seconds[order] = Legal(after1[order], first[1 - order]);
     }
-    // Bit f2 of todo[order]: the second part from f2 is offered. Visiting
-    // the set bits from the highest keeps the generation order of trying
-    // every f2 from f1 down, each with both orders.
+    // Bit f2 of todo[order]: the second part from f2 is offered.
     std::uint32_t todo[2] = {0, 0};
     for (int order = 0; order < 2; ++order) {
       if (!ok1[order]) continue;
@@ -328,23 +349,18 @@ void Generator::Ordinary(const int a, const int d) {
         todo[order] = keep_ ? UpTo(f1) : (1u << f1);
       }
     }
-    for (std::uint32_t left2 = todo[0] | todo[1]; left2 != 0;) {
-      const int f2 = 31 - std::countl_zero(left2);
-      left2 &= ~(1u << f2);
-      for (int order = 0; order < 2; ++order) {
-        if (!(todo[order] >> f2 & 1)) continue;
-        const auto d1 = static_cast<std::uint8_t>(first[order]);
-        const auto d2 = static_cast<std::uint8_t>(first[1 - order]);
-        const std::uint8_t dice[4] = {d1, d2, 0, 0};
-        if (seconds[order] != 0) {
-          Node after2 = after1[order];
-          after2.Play(f2, d2);
-          const std::uint8_t from[4] = {std::uint8_t(f1), std::uint8_t(f2), 0, 0};
-          Offer(after2, from, dice);
-        } else {
-          const std::uint8_t from[4] = {std::uint8_t(f1), 0, 0, 0};
-          Offer(after1[order], from, dice);
-        }
+    // The generation order tries every f2 from f1 down, each with both
+    // orders: bit 2 f2 + 1 - order of `tries`, visited from the highest.
+    for (std::uint64_t tries = Spread(todo[0]) << 1 | Spread(todo[1]); tries != 0;) {
+      const int bit = 63 - std::countl_zero(tries);
+      tries &= ~(1ull << bit);
+      const int f2 = bit >> 1, order = 1 - (bit & 1);
+      if (seconds[order] != 0) {
+        const std::uint8_t from[4] = {std::uint8_t(f1), std::uint8_t(f2), 0, 0};
+        Offer(after1[order], f2, first[1 - order], from, dice[order]);
+      } else {
+        const std::uint8_t from[4] = {std::uint8_t(f1), 0, 0, 0};
+        Offer(after1[order], 0, 0, from, dice[order]);
       }
     }
   }
@@ -387,18 +403,21 @@ void Generator::DoubletPart(const int part, const int highest, const Node& befor
   if (legal == 0) {
     // Every try of this part fails; each offers the board so far once for
     // every way the later parts could have been chosen.
-    if (part > 0) Offer(before, from_, dice, keep_ ? tuples_[4 - part][highest] : 1);
+    if (part > 0) Offer(before, 0, 0, from_, dice, keep_ ? tuples_[4 - part][highest] : 1);
     return;
   }
   // A failed try leaves the die playable: no offer.
   for (std::uint32_t left = legal & UpTo(highest); left != 0;) {
     const int f = 31 - std::countl_zero(left);
     left &= ~(1u << f);
-    Node after = before;
-    after.Play(f, doubletDie_);
     from_[part] = static_cast<std::uint8_t>(f);
-    if (part == 3) Offer(after, from_, dice);
-    else DoubletPart(part + 1, f, after);
+    if (part == 3) {
+      Offer(before, f, doubletDie_, from_, dice);
+    } else {
+      Node after = before;
+      after.Play(f, doubletDie_);
+      DoubletPart(part + 1, f, after);
+    }
     from_[part] = 0;
   }
 }

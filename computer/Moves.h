@@ -33,11 +33,11 @@ bool IsValidPointBoard(const PointBoard& b, std::string* error = nullptr);
 // not played; a non-zero die with from-point 0 is a die the play leaves
 // unplayed because it cannot be played.
 struct TMoveCandidate {
-  std::array<std::uint8_t, 4> From{};
-  std::array<std::uint8_t, 4> Dice{};
-  PointBoard Board{};
   double Eval = 0;
   std::uint32_t Seq = 0;  // generation order; later plays win ties
+  std::array<std::uint8_t, 4> From{};
+  std::array<std::uint8_t, 4> Dice{};
+  PointBoard Board{};  // (last, so that the play takes 48 bytes)
 
   int PartsPlayed() const;
   bool UsesTwoDice() const { return From[1] != 0; }
