@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstring>
 
+#include "computer/BoardBits.h"
+
 namespace computer {
 
 using engine::BoardRecord;
@@ -13,15 +15,6 @@ namespace {
 
 bool ValidSide(Side side) { return side == engine::kWhite || side == engine::kBlack; }
 bool ValidDie(int die) { return die >= 0 && die <= kMaxDie; }
-
-// Bit k of the result for byte k of `x` (eight counts) that is positive:
-// non-zero with its sign bit clear, gathered from the bytes' top bits by one
-// multiplication.
-inline std::uint32_t PositiveBytes(std::uint64_t x) {
-  constexpr std::uint64_t kLow = 0x7F7F7F7F7F7F7F7Full, kHigh = 0x8080808080808080ull;
-  const std::uint64_t tops = (((x & kLow) + kLow) | x) & ~x & kHigh;
-  return static_cast<std::uint32_t>(((tops >> 7) * 0x0102040810204080ull) >> 56);
-}
 
 // The two sets of points the rules of a part move read, bit k for point k.
 struct PointSets {
@@ -34,24 +27,11 @@ constexpr std::uint32_t kHomeBits = 0x7Eu;          // points 1-6
 constexpr std::uint32_t kBoardBits = 0x1FFFFFEu;    // points 1-24
 
 PointSets PointSetsOf(const PointBoard& b) {
-  std::uint64_t w[4];
-  std::memcpy(&w[0], b.data(), 8);
-  std::memcpy(&w[1], b.data() + 8, 8);
-  std::memcpy(&w[2], b.data() + 16, 8);
-  std::memcpy(&w[3], b.data() + 18, 8);
-  // A count below -1 is a point of the opponent: then ~count is positive.
-  std::uint32_t positive = 0, blocked = 0;
-  for (int i = 0; i < 3; ++i) {
-    positive |= PositiveBytes(w[i]) << (8 * i);
-    blocked |= PositiveBytes(~w[i]) << (8 * i);
-  }
-  positive |= PositiveBytes(w[3]) << 18;
-  blocked |= PositiveBytes(~w[3]) << 18;
   PointSets sets;
-  sets.own = positive & (kBoardBits | kBarBit);
+  sets.own = IndexBits(b, CountSign::Positive) & (kBoardBits | kBarBit);
   // Opponent checkers on the own bar (a board the rules reject) stop every
   // move inside the board, as a non-empty bar does.
-  sets.open = b[25] < 0 ? 0 : ~blocked & kBoardBits;
+  sets.open = b[25] < 0 ? 0 : ~IndexBits(b, CountSign::BelowMinusOne) & kBoardBits;
   return sets;
 }
 
