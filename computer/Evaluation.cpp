@@ -118,13 +118,20 @@ Prime LongestRun(std::uint32_t made) {
   return best;
 }
 
-// std::popcount for the few bits of a side's home, without the library call
-// it takes on processors that may lack the instruction.
-int SetBits(std::uint32_t x) {
-  int n = 0;
-  for (; x != 0; x &= x - 1) ++n;
-  return n;
-}
+// The made points of a side's home (1-6) and of the far end of it (19-21 of
+// the other side's numbering), counted by table: std::popcount is a library
+// call on processors that may lack the instruction, and a loop's varying
+// trip count costs mispredicted branches.
+struct HomeCounts {
+  int ofSix[64] = {};
+  constexpr HomeCounts() {
+    for (int x = 0; x < 64; ++x)
+      for (int k = 0; k < 6; ++k) ofSix[x] += x >> k & 1;
+  }
+};
+constexpr HomeCounts kHomeCounts;
+int MadeInHome(std::uint32_t made) { return kHomeCounts.ofSix[made >> 1 & 0x3F]; }
+int MadeInFarEnd(std::uint32_t made) { return kHomeCounts.ofSix[made >> 19 & 0x7]; }
 
 // The checkers on the indices of `bits`.
 int CheckersOn(const PointBoard& b, std::uint32_t bits) {
@@ -300,11 +307,10 @@ double EvaluateBoard(const EvalContext& ctx, const PointBoard& b, double& gf) {
   if (ownRace == 0) return WinValue(ctx, b);
   if (oppRace == 0) return -WinValue(ctx.Flipped(), engine::MirrorBoard(b));
 
-  // Made points in the side's home (1-6) less the other's made points in
-  // the far end of it (19-21 of the other's numbering).
-  constexpr std::uint32_t kHome = 0x7Eu, kFar = 0x7u << 19;
-  const int A = std::max(SetBits(ownMade & kHome) - SetBits(oppMade & kFar), 0);
-  const int B = std::max(SetBits(oppMade & kHome) - SetBits(ownMade & kFar), 0);
+  // Made points in the side's home less the other's made points in the far
+  // end of it.
+  const int A = std::max(MadeInHome(ownMade) - MadeInFarEnd(oppMade), 0);
+  const int B = std::max(MadeInHome(oppMade) - MadeInFarEnd(ownMade), 0);
   const int ownHigh = ownBits != 0 ? 31 - std::countl_zero(ownBits) : -1;
   const int oppLow = oppBits != 0 ? std::countr_zero(oppBits) : 26;
   const double ownBar = b[25], oppBar = -b[0];
