@@ -104,13 +104,10 @@ std::string PlayerTextKey(const PlayerLine& line, const PlayerSortOrder& order) 
 
 void SortPlayers(PlayerList& players, const PlayerSortOrder& order) {
   if (order.Choice < kSortName || order.Choice > kSortSex) return;
-  for (int i = static_cast<int>(players.Size()) - 1; i >= 0; --i) {
-    const auto& record = players[static_cast<std::size_t>(i)].Record;
-    if (record && record->State == kStateHidden) players.Delete(i);
-  }
+  players.DeleteIf(IsHiddenLine);
   if (players.Size() < 2) return;
-  auto& lines = players.Lines();
-  const auto swap = [&](int a, int b) { std::swap(lines[static_cast<std::size_t>(a)], lines[static_cast<std::size_t>(b)]); };
+  const auto& lines = players.Lines();
+  const auto swap = [&](int a, int b) { players.Swap(static_cast<std::size_t>(a), static_cast<std::size_t>(b)); };
   const int hi = static_cast<int>(lines.size()) - 1;
   if (order.Choice == kSortName || order.Choice == kSortCountry) {
     const auto keyAt = [&](int i) { return ByteKey{PlayerTextKey(lines[static_cast<std::size_t>(i)], order)}; };
