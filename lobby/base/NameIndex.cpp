@@ -1,5 +1,6 @@
 #include "lobby/base/NameIndex.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <utility>
@@ -89,10 +90,19 @@ void NameIndex::Grow() {
   for (std::size_t p = 0; p < hashes_.size(); ++p) Place(p);
 }
 
+// Slots are taken in blocks of the first table size (the table's size is a
+// multiple of it), which lets the compiler do a block at a time.
+void NameIndex::Shift(std::int32_t from, std::int32_t to, std::int32_t by) {
+  static_assert((kFirstSlots & (kFirstSlots - 1)) == 0);
+  for (std::size_t b = 0; b < slots_.size(); b += kFirstSlots) {
+    std::int32_t* block = slots_.data() + b;
+    for (std::size_t k = 0; k < kFirstSlots; ++k)
+      block[k] += (block[k] >= from && block[k] <= to) ? by : 0;
+  }
+}
+
 void NameIndex::Inserted(std::size_t at, std::string_view text) {
-  if (at < hashes_.size())
-    for (std::int32_t& s : slots_)
-      if (s >= static_cast<std::int32_t>(at)) ++s;
+  if (at < hashes_.size()) Shift(static_cast<std::int32_t>(at), static_cast<std::int32_t>(hashes_.size()), 1);
   hashes_.insert(hashes_.begin() + static_cast<std::ptrdiff_t>(at), Hash(text));
   if (slots_.size() < 2 * hashes_.size()) Grow();
   else Place(at);
@@ -101,8 +111,15 @@ void NameIndex::Inserted(std::size_t at, std::string_view text) {
 void NameIndex::Erased(std::size_t at) {
   Unplace(SlotOf(at));
   hashes_.erase(hashes_.begin() + static_cast<std::ptrdiff_t>(at));
-  for (std::int32_t& s : slots_)
-    if (s > static_cast<std::int32_t>(at)) --s;
+  Shift(static_cast<std::int32_t>(at) + 1, static_cast<std::int32_t>(hashes_.size()), -1);
+}
+
+void NameIndex::MovedToTop(std::size_t at) {
+  const std::size_t slot = SlotOf(at);
+  Shift(0, static_cast<std::int32_t>(at) - 1, 1);
+  slots_[slot] = 0;
+  std::rotate(hashes_.begin(), hashes_.begin() + static_cast<std::ptrdiff_t>(at),
+              hashes_.begin() + static_cast<std::ptrdiff_t>(at) + 1);
 }
 
 void NameIndex::Swapped(std::size_t a, std::size_t b) {

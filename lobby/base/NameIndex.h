@@ -21,10 +21,12 @@ class NameIndex {
   int Find(std::string_view name, const TextAt& textAt) const;
 
   // The list changed: a line at `at` (positions from `at` on move up one),
-  // the line at `at` went (those after it move down one), two lines were
-  // exchanged, the line at `at` took a new text.
+  // the line at `at` went (those after it move down one), the line at `at`
+  // went to the top, two lines were exchanged, the line at `at` took a new
+  // text.
   void Inserted(std::size_t at, std::string_view text);
   void Erased(std::size_t at);
+  void MovedToTop(std::size_t at);
   void Swapped(std::size_t a, std::size_t b);
   void Renamed(std::size_t at, std::string_view text);
   void Clear();
@@ -35,6 +37,8 @@ class NameIndex {
   void Place(std::size_t position);
   void Unplace(std::size_t slot);
   void Grow();
+  // Adds `by` to every position from `from` to `to` (both included).
+  void Shift(std::int32_t from, std::int32_t to, std::int32_t by);
 
   std::vector<std::uint64_t> hashes_;  // one per line, in list order
   std::vector<std::int32_t> slots_;    // line positions by hash, -1 empty

@@ -28,19 +28,27 @@ bool IsShownState(int state) {
 }
 
 int PlayerList::IndexOf(std::string_view name) const {
-  return index_.Find(name, [this](std::size_t i) -> std::string_view { return lines_[i].Text; });
+  return index_.Find(name, [this](std::size_t i) -> std::string_view { return lines_[i]->Text; });
 }
 
 void PlayerList::Insert(std::size_t at, std::string text, std::shared_ptr<Tclient> record) {
   at = std::min(at, lines_.size());
   index_.Inserted(at, text);
-  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), PlayerLine{std::move(text), std::move(record)});
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at),
+                std::make_unique<PlayerLine>(PlayerLine{std::move(text), std::move(record)}));
 }
 
 void PlayerList::Delete(int index) {
   if (index < 0 || static_cast<std::size_t>(index) >= lines_.size()) return;
   index_.Erased(static_cast<std::size_t>(index));
   lines_.erase(lines_.begin() + index);
+}
+
+void PlayerList::MoveToTop(std::size_t index) {
+  if (index == 0 || index >= lines_.size()) return;
+  index_.MovedToTop(index);
+  const auto top = lines_.begin() + static_cast<std::ptrdiff_t>(index);
+  std::rotate(lines_.begin(), top, top + 1);
 }
 
 void PlayerList::Swap(std::size_t a, std::size_t b) {
@@ -51,7 +59,14 @@ void PlayerList::Swap(std::size_t a, std::size_t b) {
 void PlayerList::Rename(std::size_t index, std::string text) {
   if (index >= lines_.size()) return;
   index_.Renamed(index, text);
-  lines_[index].Text = std::move(text);
+  lines_[index]->Text = std::move(text);
+}
+
+std::vector<PlayerLine> PlayerList::Lines() const {
+  std::vector<PlayerLine> out;
+  out.reserve(lines_.size());
+  for (const auto& line : lines_) out.push_back(*line);
+  return out;
 }
 
 int TextList::IndexOf(std::string_view line) const {

@@ -174,6 +174,7 @@ TEST_F(PlayersTest, TheIndexByNameFindsWhatALinearSearchFinds) {
       {"renamed", [&] { list.Rename(static_cast<std::size_t>(list.IndexOf("bob")), "Zed"); }},
       {"renamed to a repeat", [&] { list.Rename(static_cast<std::size_t>(list.IndexOf("p7")), "QUILLMARBLE"); }},
       {"swapped", [&] { list.Swap(0, list.Size() - 1); }},
+      {"moved to the top", [&] { list.MoveToTop(8); }},
       {"sorted by name", [&] { SortPlayers(list, {kSortName, false, false}); }},
       {"deletes from the middle", [&] {
          for (int i = 0; i < 20; ++i) list.Delete(static_cast<int>(list.Size() / 2));
@@ -199,13 +200,14 @@ TEST_F(PlayersTest, TheIndexByNameFindsWhatALinearSearchFinds) {
   const auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
   for (int i = 0; i < 3000; ++i) {
     const std::string name = queries[pick(queries.size())];
-    switch (pick(6)) {
+    switch (pick(7)) {
       case 0: list.Insert(pick(list.Size() + 1), name, record); break;
       case 1: list.Append(name, record); break;
       case 2:
       case 3: list.Delete(static_cast<int>(pick(list.Size() + 1))); break;  // sometimes past the end
       case 4: if (!list.Empty()) list.Rename(pick(list.Size()), name); break;
       case 5: if (!list.Empty()) list.Swap(pick(list.Size()), pick(list.Size())); break;
+      case 6: list.MoveToTop(pick(list.Size() + 1)); break;
     }
     ExpectSameAsLinear(list, queries, "step " + std::to_string(i));
   }
