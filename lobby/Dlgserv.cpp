@@ -29,6 +29,7 @@
 #include "lobby/Dlgrmatc.h"
 #include "lobby/Icons.h"
 #include "lobby/LobbyOps.h"
+#include "lobby/MessagesPage.h"
 #include "lobby/OwnCard.h"
 #include "lobby/PubDlg.h"
 #include "lobby/Rankings.h"
@@ -189,11 +190,13 @@ TServDlg::~TServDlg() {
   if (ServDlg == this) ServDlg = nullptr;
 }
 
-// The ranking and own card pages are made with the lobby's other windows.
+// The ranking, own card and messages pages are made with the lobby's other
+// windows.
 static const components::FormRegistration registration{{"Server.US"}, [] {
   auto lobby = std::make_unique<TServDlg>(nullptr);
   new TRankingPage(lobby.get());
   new TOwnCardPage(lobby.get());
+  new TMessagesPage(lobby->ui->TabMessages);
   return lobby;
 }};
 

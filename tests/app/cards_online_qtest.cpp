@@ -2,6 +2,7 @@
 // login the user opens a player's card, the Elo ranking and a history, each
 // filled from the server's answers through the program's own wiring.
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QTest>
 #include <QTimer>
@@ -19,9 +20,9 @@
 #include "lobby/Dlghist.h"
 #include "lobby/Dlgserv.h"
 #include "lobby/OwnCard.h"
+#include "lobby/PubDlg.h"
 #include "lobby/Rankings.h"
 #include "lobby/base/ActionNames.h"
-#include "net/support/ServerProcess.h"
 #include "ui_Dlgcarte.h"
 #include "ui_Dlghist.h"
 #include "ui_Dlgserv.h"
@@ -54,6 +55,10 @@ TEST_F(CardsOnline, CardRankingAndHistoryComeFromTheServer) {
     QTest::keyClick(lobby::CarteDlg, Qt::Key_Escape);
   });
   user.When([] { return !lobby::CarteDlg->isVisible(); }, [] {
+    // The own card at login named the user's country to the banner and
+    // to the rankings' country choice.
+    EXPECT_EQ(lobby::PubDlg->Text("Edit2"), "DB-FR-1-40");
+    EXPECT_TRUE(lobby::ServDlg->ComboBox5->currentData().toString().endsWith("|FR"));
     lobby::ServDlg->ui->TabbedNotebook1->setCurrentWidget(lobby::ServDlg->ui->TabRanking);
     QTest::mouseClick(lobby::RankingPage->SpeedButton1, Qt::LeftButton);
   });

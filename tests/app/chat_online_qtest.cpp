@@ -148,6 +148,8 @@ TEST_F(ChatOnline, TwoProgramsChatToAllAndToOneWithTheCapAndAnExcludedSender) {
   user.When([] { return ListHolds(Chat().ListBox2, "salut Tester") && ListHolds(Chat().ListBox3, "bonjour"); }, [&] {
     firstGeneral = ListLines(Chat().ListBox3);
     firstPrivate = ListLines(Chat().ListBox2);
+    EXPECT_EQ(Chat().TabbedNotebook1->currentIndex(), 1);  // "&Dialogue" shows the players
+    apptest::ClickTab(Chat().TabbedNotebook1, 0);
     TypeAndEnter(Chat().Edit3, "bonsoir Bob");
     ClickRow(Chat().ListBox2, 0);
     QTest::keyClicks(Chat().Edit1, "ca va Bob");
@@ -191,6 +193,7 @@ TEST_F(ChatOnline, TwoProgramsChatToAllAndToOneWithTheCapAndAnExcludedSender) {
     lastPrivate = ListLines(Chat().ListBox2);
     QTest::mouseClick(lobby::ServDlg->ui->BitBtn2, Qt::LeftButton);
   });
+  user.When(apptest::QuitQuestionShown, [] { apptest::AnswerQuitQuestion(true); });
   user.Start();
   EXPECT_EQ(apptest::RunTheProgram({"dicebrook"}, [this](const QString& text) { fatal = text.toStdString(); }, 100000),
             0)

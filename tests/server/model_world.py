@@ -68,6 +68,10 @@ history     "@History:<n>:<nick>" answers at most n "#History:" lines
               player without any, two against the computer opponent; then
               "#History:Endall|"
 operator    operator levels, "@Master:" and "@SeePos:" are operator_desk.py's
+crowd       --crowd PLAYERS,MATCHES lists that many more players, who never
+              answer, and live matches among them (to measure a big lobby);
+              "@Flood:N" then answers N of their "#Add:" and "#State:"
+              messages at once, and the arrival of "FloodEnd"
 
 --no-answer leaves "@GetS:", "@X:" or "@Purge:" unanswered, to test waits;
 --ok-acks sends "ok|" after every game message it relays.
@@ -91,6 +95,7 @@ import select
 import socket
 import time
 
+import preferences_desk
 import operator_desk
 import registration_desk
 import resident_player
@@ -270,6 +275,8 @@ class World:
             ("@SMes:All:", self.on_smes), ("@Silent:", self.on_silent), ("@Mess:", self.on_mess),
             ("@GetMess:", self.on_getmess),
         ]
+        self.preferences = preferences_desk.PreferencesDesk(self)
+        self.commands += self.preferences.commands()
         self.operators = operator_desk.Desk(self, live)
         self.commands = self.operators.commands() + self.commands
         # Uploaded cards and finished matches, by upper-case nickname.
@@ -464,7 +471,7 @@ class World:
                     f"{card.get('text2', '')}:{p.rating}:{p.exp}:{card.get('flags', 'TTFTF')}:{country}:|"
                     f"#GetInfo2:{country}::{p.nick}|"
                     f"#Summary:F0 O{p.exp} M0:{time.strftime('%d-%m-%y %H:%M')}:127.0.0.1:{card.get('email', '')}:"
-                    f"{card.get('position', '')}:|"))
+                    f"{card.get('position', '')}:{card.get('photo', '')}|"))
 
     def on_setinfo(self, s, rest):
         f = rest.split(":")
@@ -699,6 +706,52 @@ class World:
         if self.log_file:
             self.log_file.close()
             self.log_file = None
+
+
+class Bystander(Player):
+    """One of a crowd that fills the lobby: listed, maybe playing a live
+    match, never answering."""
+
+
+def populate(world, players, matches):
+    """Adds a crowd of `players` listed players, the first 2 * `matches` of
+    them playing `matches` live matches among themselves, with ratings,
+    experience, sexes, memberships and countries that vary."""
+    countries = ["FR", "BE", "CH", "CA", "US", "ES", "DE", "IT"]
+    crowd = []
+    for i in range(players):
+        p = Bystander(world, f"Joueur{i:04d}" if i % 2 else f"JOUEUR{i:04d}x", str(10000 + i))
+        p.state = 0 if i % 5 else 3
+        p.rating = f"{1200 + (i * 37) % 900},{i % 100:02d}"
+        p.exp = (i * 13) % 2000
+        p.info = "MF-"[i % 3] + " " + "TF"[i % 2] + countries[i % len(countries)]
+        crowd.append(p)
+    for k in range(min(matches, players // 2)):
+        first, second = crowd[2 * k], crowd[2 * k + 1]
+        world.match_counter += 1
+        m = Match(world.match_counter, first, second, 1 + 2 * (k % 6))
+        m.scores = [k % 3, k % 2]
+        world.matches[m.number] = m
+        first.match = second.match = m
+        first.state = second.state = 1
+    world.players.extend(crowd)
+
+    def flood(session, rest):
+        # "@Flood:N": N arrivals and state changes of the crowd in one go,
+        # then the arrival of "FloodEnd".
+        count = int(rest or 0)
+        parts = []
+        for i in range(count):
+            p = crowd[i % len(crowd)] if crowd else None
+            if p is None:
+                break
+            if i % 2:
+                parts.append(f"#State:{p.nick}:{(i // 2) % 3 if p.match is None else 1}|")
+            else:
+                parts.append(f"#Add:{p.nick}:{p.rating}/{p.exp}:{p.info}|")
+        session.deliver(b("".join(parts) + "#Add:FloodEnd:1500/0:M TFR|"))
+
+    world.commands.insert(0, ("@Flood:", flood))
 
 
 def parse_bots(entries):
