@@ -108,19 +108,17 @@ inline bool SameBoard(const PointBoard& x, const PointBoard& y) {
 }
 
 // Makes a part move already known to be legal and returns the change of the
-// board's hash.
+// board's hash. Whether it hits is arithmetic rather than a branch: which
+// moves hit is not predictable.
 inline std::uint64_t MovePart(PointBoard& b, int from, int die) {
   const int to = from - die;
   --b[from];
   std::uint64_t change = 0 - kKeys.key[from];
   if (to >= 1) {
-    if (b[to] == -1) {  // a hit: the blot goes to the opponent's bar
-      b[0] = static_cast<std::int8_t>(b[0] - 1);
-      b[to] = 0;
-      change += kKeys.key[to] - kKeys.key[0];
-    }
-    ++b[to];
-    change += kKeys.key[to];
+    const int hit = b[to] == -1;  // the blot goes to the opponent's bar
+    b[0] = static_cast<std::int8_t>(b[0] - hit);
+    b[to] = static_cast<std::int8_t>(b[to] + 1 + hit);
+    change += kKeys.key[to] + (kKeys.key[to] - kKeys.key[0]) * static_cast<std::uint64_t>(hit);
   }
   return change;
 }
@@ -135,7 +133,7 @@ struct Node {
   // A part move already known to be legal.
   void Play(int from, int die) {
     hash += MovePart(board, from, die);
-    if (board[from] == 0) own &= ~(1u << from);
+    own &= ~(static_cast<std::uint32_t>(board[from] == 0) << from);
     if (from - die >= 1) own |= 1u << (from - die);
   }
 };
@@ -224,6 +222,7 @@ class Generator {
   // change them during a generation.
   std::uint32_t open_ = 0;
   std::uint32_t seq_ = 0;
+  std::uint32_t onePartKept_ = 0;  // plays of a single part in the list
   // The doublet being generated.
   int doubletDie_ = 0;
   int tuples_[5][26];  // filled by Doublet when keeping duplicates
@@ -281,6 +280,7 @@ inline void Generator::Offer(const Node& before, int lastFrom, int die, const st
     }
   }
   if (from[1] != 0) list_.twoDice_ = true;
+  else ++onePartKept_;
   std::memcpy(play.From.data(), from, 4);
   std::memcpy(play.Dice.data(), dice, 4);
   play.Eval = scorer_ ? scorer_->Score(play.Board) : 0.0;
@@ -355,17 +355,17 @@ void Generator::Doublet(const int d) {
   // when some own checker could reach it with the die and it could move on
   // from there: the tries of a part are made from marked points only.
   if (keep_) {
-    const PointBoard& b = start_.board;
-    bool marked[26] = {};
-    for (int p = 1; p <= 25; ++p) {
-      if (p - d >= 1 && b[p - d] <= -2) continue;
-      for (int k = 0; k < 4 && p + k * d <= 25; ++k)
-        if (b[p + k * d] > 0) marked[p] = true;
-    }
+    // Own checkers on p, p + d, p + 2d or p + 3d, and p - d not the
+    // opponent's point (bit sets: which points qualify is not predictable).
+    const std::uint32_t own = start_.own;
+    const std::uint32_t reach = own | own >> d | own >> 2 * d | own >> 3 * d;
+    const std::uint32_t blocked = IndexBits(start_.board, CountSign::BelowMinusOne) & kBoardBits;
+    const std::uint32_t marked = reach & ~(blocked << d) & (kBoardBits | kBarBit);
     for (int p = 0; p <= 25; ++p) tuples_[0][p] = 1;
     for (int r = 1; r <= 4; ++r) {
       tuples_[r][0] = 0;
-      for (int p = 1; p <= 25; ++p) tuples_[r][p] = tuples_[r][p - 1] + (marked[p] ? tuples_[r - 1][p] : 0);
+      for (int p = 1; p <= 25; ++p)
+        tuples_[r][p] = tuples_[r][p - 1] + static_cast<int>(marked >> p & 1) * tuples_[r - 1][p];
     }
   }
   for (auto& f : from_) f = 0;
@@ -406,7 +406,8 @@ void Generator::Finish(bool doublet, int a, int d) {
   auto& plays = list_.plays_;
   if (!doublet) {
     if (list_.twoDice_) {
-      std::erase_if(plays, [](const TMoveCandidate& p) { return p.From[1] == 0; });
+      if (onePartKept_ != 0)
+        std::erase_if(plays, [](const TMoveCandidate& p) { return p.From[1] == 0; });
     } else {
       const int larger = std::max(a, d);
       const bool anyLarger =
