@@ -201,11 +201,11 @@ class Generator {
 
  private:
   std::uint32_t Legal(const Node& n, int die) const { return LegalFroms(n.own, open_, die); }
+  // Offers the board of `before`, after one more part move (lastFrom, die)
+  // when lastFrom is not 0; `from` and `dice` describe the whole play.
   // Callers offer only plays whose unplayed dice cannot be played on the
   // board (the rule that a play uses as many dice as it can): they find that
   // once per partial board instead of once per try.
-  // Offers the board of `before`, after one more part move (lastFrom, die)
-  // when lastFrom is not 0. `from` and `dice` describe the whole play.
   void Offer(const Node& before, int lastFrom, int die, const std::uint8_t from[4], const std::uint8_t dice[4],
              int repeat = 1);
   void DoubletPart(int part, int highest, const Node& before);
@@ -223,6 +223,7 @@ class Generator {
   std::uint32_t open_ = 0;
   std::uint32_t seq_ = 0;
   std::uint32_t onePartKept_ = 0;  // plays of a single part in the list
+  std::size_t growAt_ = 0;         // the list's length that grows the set
   // The doublet being generated.
   int doubletDie_ = 0;
   int tuples_[5][26];  // filled by Doublet when keeping duplicates
@@ -236,6 +237,7 @@ void Generator::PrepareIndex() {
     std::fill(list_.slots_.begin(), list_.slots_.end(), TMoveList::Slot{});
     list_.stamp_ = 1;
   }
+  growAt_ = list_.slots_.size() / 2;
 }
 
 inline TMoveList::Slot* Generator::FreeSlot(const PointBoard& board, std::uint64_t hash) {
@@ -251,6 +253,7 @@ inline TMoveList::Slot* Generator::FreeSlot(const PointBoard& board, std::uint64
 void Generator::GrowIndex() {
   list_.slots_.assign(list_.slots_.size() * 2, {});
   list_.stamp_ = 1;
+  growAt_ = list_.slots_.size() / 2;
   const auto n = static_cast<std::uint32_t>(list_.plays_.size());
   for (std::uint32_t i = 0; i < n; ++i) {
     const PointBoard& board = list_.plays_[i].Board;
@@ -291,7 +294,7 @@ inline void Generator::Offer(const Node& before, int lastFrom, int die, const st
     *slot = {list_.stamp_, index};
     // Keep the set at most half full (rare: only the first very long
     // doublet lists of a list's life grow it).
-    if (plays.size() * 2 > list_.slots_.size()) GrowIndex();
+    if (index + 1 > growAt_) GrowIndex();
   }
 }
 
