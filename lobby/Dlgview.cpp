@@ -83,7 +83,6 @@ void TViewDlg::SetHeader(const std::string& line, const PreviewHeader& header) {
 void TViewDlg::Present(const std::string& text) {
   PreviewText = text;
   ShowPosition();
-  ui->Button2->setEnabled(true);
   if (isVisible()) {
     ui->PaintBox1->update();
     return;
@@ -139,7 +138,11 @@ void InstallPreview(QWidget* lobby) {
   Actions.ShowPreview = [](const std::string& line, const PreviewHeader& header) {
     if (ViewDlg) ViewDlg->SetHeader(line, header);
   };
-  net::Windows.PreviewAnswered = [] { PreviewPending = false; };
+  // Every answer, "no position" included, lets the user ask again.
+  net::Windows.PreviewAnswered = [] {
+    PreviewPending = false;
+    if (ViewDlg) ViewDlg->ui->Button2->setEnabled(true);
+  };
   net::Windows.ShowPreviewPosition = [](const std::string& text) {
     if (ViewDlg) ViewDlg->Present(text);
   };
