@@ -95,27 +95,17 @@ class ChatPeer {
   QProcess process_;
 };
 
-class ChatOnline : public apptest::ProgramRun {
+class ChatOnline : public apptest::OnlineProgramRun {
  protected:
   void SetUp() override {
     ProgramRun::SetUp();
-    net::Connected = 0;
-    net::Connecting = false;
-    Settings("Tester", 1, kColours);
-    ASSERT_TRUE(server.Start("practice_server.py",
-                             {"--model", "--log", QString::fromStdString(server.Path("server.jsonl")),
-                              "--max-seconds", "120"},
-                             "game"));
-    practice = std::make_unique<EnvVar>("DICEBROOK_PRACTICE_SERVER", "127.0.0.1:" + std::to_string(server.Port()));
+    StartServer(120, kColours);
   }
   void TearDown() override {
     lobby::Prefs.ExcludedPlayers.clear();
     ProgramRun::TearDown();
   }
   static Ui::TChatDlg& Chat() { return *lobby::ChatDlg->ui; }
-
-  ServerProcess server;
-  std::unique_ptr<EnvVar> practice;
 };
 
 // A private line's picture and the general one's, each with an own and a

@@ -9,12 +9,14 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "board/StartUpParts.h"
+#include "net/support/ServerProcess.h"
 #include "support/TempFolder.h"
 
 namespace apptest {
@@ -59,6 +61,16 @@ class ProgramRun : public ::testing::Test {
 
  private:
   board::StartUpParts savedParts_;  // as the program starts with them
+};
+
+// The program against the practice server's game service (model mode,
+// logging to server.jsonl), which the lobby's connection reaches through
+// the environment; `colours` opens a [Color] section of the settings.
+class OnlineProgramRun : public ProgramRun {
+ protected:
+  void StartServer(int maxSeconds, const std::string& colours = {});
+  nettest::ServerProcess server;
+  std::unique_ptr<EnvVar> practice;
 };
 
 std::string ReadFile(const std::filesystem::path& path);
