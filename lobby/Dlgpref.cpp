@@ -186,6 +186,7 @@ TPrefDlg::TPrefDlg(QWidget* owner) : platform::Dialog(owner), ui(std::make_uniqu
   connect(ui->Button12, &QPushButton::clicked, this, &TPrefDlg::Button12Click);
   connect(ui->Button13, &QPushButton::clicked, this, &TPrefDlg::Button13Click);
   ui->Button13->setEnabled(false);
+  lastFolder_ = QString::fromStdString(engine::DataFolder.string());
   ShowPhotoSizeLimit(net::PhotoSizeLimit);
   connect(ui->OKBtn, &QPushButton::clicked, this, &TPrefDlg::OKBtnClick);
   LoadSettings();
@@ -222,7 +223,7 @@ void TPrefDlg::ListsRead() {
   RefreshLists();
   ui->PageControl1->setCurrentIndex(kPageLanguage);
   RescanPhotos();
-  lastFolder_ = Q(engine::DataFolder.string());
+  lastFolder_ = QString::fromStdString(engine::DataFolder.string());
   ui->Button13->setEnabled(false);
 }
 
@@ -377,7 +378,8 @@ void TPrefDlg::ShowPhotoFile(const std::string& path, bool chosen) {
   if (!fs::is_regular_file(file, error)) return;
   const std::uintmax_t size = fs::file_size(file, error);
   if (error) return;
-  if (!ui->LFimage2->LoadFromFile(file.string())) ui->LFimage2->Clear();
+  // A picture that does not load leaves the one before.
+  ui->LFimage2->LoadFromFile(file.string());
   shown_ = path;
   chosen_ = chosen ? path : std::string();
   ui->Label18->setProperty("Bytes", QVariant::fromValue<qulonglong>(size));

@@ -142,10 +142,7 @@ std::shared_ptr<Tclient> StorePlayer(const PlayerFields& p, bool atTop) {
   std::shared_ptr<Tclient> record;
   if (index >= 0) {
     record = lobby::AllPlayers[static_cast<std::size_t>(index)].Record;
-    if (atTop) {
-      lobby::AllPlayers.Delete(index);
-      lobby::AllPlayers.Insert(0, key, record);
-    }
+    if (atTop) lobby::AllPlayers.MoveToTop(static_cast<std::size_t>(index));
   } else {
     if (lobby::AllPlayers.Size() >= lobby::kPlayersMax) return nullptr;
     record = std::make_shared<Tclient>();

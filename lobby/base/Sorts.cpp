@@ -104,22 +104,18 @@ std::string PlayerTextKey(const PlayerLine& line, const PlayerSortOrder& order) 
 
 void SortPlayers(PlayerList& players, const PlayerSortOrder& order) {
   if (order.Choice < kSortName || order.Choice > kSortSex) return;
-  for (int i = static_cast<int>(players.Size()) - 1; i >= 0; --i) {
-    const auto& record = players[static_cast<std::size_t>(i)].Record;
-    if (record && record->State == kStateHidden) players.Delete(i);
-  }
+  players.DeleteIf(IsHiddenLine);
   if (players.Size() < 2) return;
-  auto& lines = players.Lines();
-  const auto swap = [&](int a, int b) { std::swap(lines[static_cast<std::size_t>(a)], lines[static_cast<std::size_t>(b)]); };
-  const int hi = static_cast<int>(lines.size()) - 1;
+  const auto swap = [&](int a, int b) { players.Swap(static_cast<std::size_t>(a), static_cast<std::size_t>(b)); };
+  const int hi = static_cast<int>(players.Size()) - 1;
   if (order.Choice == kSortName || order.Choice == kSortCountry) {
-    const auto keyAt = [&](int i) { return ByteKey{PlayerTextKey(lines[static_cast<std::size_t>(i)], order)}; };
+    const auto keyAt = [&](int i) { return ByteKey{PlayerTextKey(players[static_cast<std::size_t>(i)], order)}; };
     QuickSort<ByteKey>(0, hi, keyAt, swap, [](ByteKey k) {
       if (k.text.size() > kPivotKeyMax) k.text.resize(kPivotKeyMax);
       return k;
     });
   } else {
-    const auto keyAt = [&](int i) { return PlayerNumberKey(lines[static_cast<std::size_t>(i)], i, order); };
+    const auto keyAt = [&](int i) { return PlayerNumberKey(players[static_cast<std::size_t>(i)], i, order); };
     QuickSort<double>(0, hi, keyAt, swap, [](double k) { return k; });
   }
 }

@@ -183,6 +183,7 @@ TEST_F(ChatOnline, TwoProgramsChatToAllAndToOneWithTheCapAndAnExcludedSender) {
     lastPrivate = ListLines(Chat().ListBox2);
     QTest::mouseClick(lobby::ServDlg->ui->BitBtn2, Qt::LeftButton);
   });
+  user.When(apptest::QuitQuestionShown, [] { apptest::AnswerQuitQuestion(true); });
   user.Start();
   EXPECT_EQ(apptest::RunTheProgram({"dicebrook"}, [this](const QString& text) { fatal = text.toStdString(); }, 100000),
             0)

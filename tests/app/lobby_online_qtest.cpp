@@ -98,12 +98,14 @@ class LobbyOnline : public ProgramRun {
       QTimer::singleShot(0, [&ui] { QTest::mouseClick(ui.Button24, Qt::LeftButton); });
     });
   }
-  // Back in the lobby with no invitation dialog: `check`, then the user quits.
+  // Back in the lobby with no invitation dialog: `check`, then the user
+  // quits and, still connected, says yes to the quit question.
   static void QuitWhenBackInLobby(UserScript& user, std::function<void()> check) {
     user.When([] { return !lobby::InvDlg && lobby::ServDlg->isVisible(); }, [check] {
       check();
       QTest::mouseClick(lobby::ServDlg->ui->BitBtn2, Qt::LeftButton);
     });
+    user.When(apptest::QuitQuestionShown, [] { apptest::AnswerQuitQuestion(true); });
   }
 
   ServerProcess server;
@@ -149,15 +151,19 @@ TEST_F(LobbyOnline, ALoginReachesTheLobbyAndAnInvitationOfTheComputerStartsTheMa
   EXPECT_EQ(stopCaption, stopExpected);
 }
 
+// Connected, the program asks before it ends; a no brings the lobby back.
 TEST_F(LobbyOnline, QuittingTheLobbyEndsTheProgram) {
   UserScript user;
   LogIn(user);
-  user.When([] { return LobbyShowsPlayer("Tester"); },
-            [] { QTest::mouseClick(lobby::ServDlg->ui->BitBtn2, Qt::LeftButton); });
+  for (bool quit : {false, true}) {
+    user.When([] { return LobbyShowsPlayer("Tester") && lobby::ServDlg->isVisible(); },
+              [] { QTest::mouseClick(lobby::ServDlg->ui->BitBtn2, Qt::LeftButton); });
+    user.When(apptest::QuitQuestionShown, [quit] { apptest::AnswerQuitQuestion(quit); });
+  }
   user.Start();
   EXPECT_EQ(RunProgram(), 0) << fatal;
-  EXPECT_EQ(user.Done(), 2u);
-  EXPECT_EQ(results, (std::vector<int>{2}));
+  EXPECT_EQ(user.Done(), 5u);
+  EXPECT_EQ(results, (std::vector<int>{2, 2}));
   EXPECT_TRUE(Logged("C>S", "@See:|"));
 }
 
@@ -234,7 +240,7 @@ TEST_F(LobbyOnline, AnInvitationRefusedByTheOtherPlayerShowsHisAnswer) {
   QuitWhenBackInLobby(user, [] { EXPECT_TRUE(lobby::SentInvitations.Lines.empty()); });
   user.Start();
   EXPECT_EQ(RunProgram(), 0) << fatal;
-  EXPECT_EQ(user.Done(), 5u);
+  EXPECT_EQ(user.Done(), 6u);
   EXPECT_EQ(results, (std::vector<int>{2}));
   EXPECT_TRUE(Logged("C>S", "@Inv:Bob:5$"));
   EXPECT_TRUE(Logged("S>C", "#Refuse:Bob:5$pas ce soir"));
@@ -254,7 +260,7 @@ TEST_F(LobbyOnline, AnInvitationWithdrawnWhileShownAnswersNothing) {
   QuitWhenBackInLobby(user, [] { EXPECT_TRUE(lobby::ReceivedInvitations.Lines.empty()); });
   user.Start();
   EXPECT_EQ(RunProgram(), 0) << fatal;
-  EXPECT_EQ(user.Done(), 4u);
+  EXPECT_EQ(user.Done(), 5u);
   EXPECT_EQ(results, (std::vector<int>{2}));
   EXPECT_TRUE(Logged("S>C", "#CancelInv:Bob"));
   EXPECT_FALSE(Logged("C>S", "trop tard"));

@@ -142,6 +142,7 @@ bool Script(UserScript& user, Peer& peer, const QStringList& words) {
         done(true);
         QTest::mouseClick(lobby::ServDlg->ui->BitBtn2, Qt::LeftButton);
       });
+      user.When(apptest::QuitQuestionShown, [] { apptest::AnswerQuitQuestion(true); });
     } else {
       return false;
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Messages.h"
 #include "lobby/Dlgserv.h"
 #include "platform/Text.h"
 #include "ui_Dlgserv.h"
@@ -28,7 +30,7 @@ class UserScript {
     std::function<void()> act;
   };
   void When(std::function<bool()> ready, std::function<void()> act) { steps_.push_back({ready, act}); }
-  void Start() { QTimer::singleShot(50, [this] { Next(); }); }
+  void Start() { QTimer::singleShot(50, &context_, [this] { Next(); }); }
   std::size_t Done() const { return next_; }
   std::size_t Size() const { return steps_.size(); }
 
@@ -36,11 +38,28 @@ class UserScript {
   void Next() {
     if (next_ == steps_.size()) return;
     if (steps_[next_].ready()) steps_[next_++].act();
-    QTimer::singleShot(50, [this] { Next(); });
+    QTimer::singleShot(50, &context_, [this] { Next(); });
   }
   std::vector<Step> steps_;
   std::size_t next_ = 0;
+  // The pending step check goes with the script (a later test's loop must
+  // not run it).
+  QObject context_;
 };
+
+// The question the board asks before the program leaves a connected
+// session (message 57), while it is shown; and its answer, yes or no.
+inline bool QuitQuestionShown() {
+  QWidget* box = QApplication::activeModalWidget();
+  if (!box || box->objectName() != "MessageDlg") return false;
+  const auto* line = box->findChild<QLabel*>("Label1");
+  return line && line->text() == platform::ToQString(engine::MsgText(57) + "Dicebrook?");
+}
+inline void AnswerQuitQuestion(bool quit) {
+  if (QuitQuestionShown())
+    QTest::mouseClick(QApplication::activeModalWidget()->findChild<QPushButton*>(quit ? "Button1" : "Button2"),
+                      Qt::LeftButton);
+}
 
 // The connection page once the lobby shows: nickname, password, "Connexion".
 inline void LogInFromLobby(UserScript& user, const std::string& nick, const std::string& password) {
