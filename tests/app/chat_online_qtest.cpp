@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/support/OnlineProgram.h"
 #include "app/support/ProgramMain.h"
 #include "app/support/ProgramRun.h"
 #include "app/support/UserScript.h"
@@ -95,11 +96,11 @@ class ChatPeer {
   QProcess process_;
 };
 
-class ChatOnline : public apptest::OnlineProgramRun {
+class ChatOnline : public apptest::OnlineProgram {
  protected:
   void SetUp() override {
-    ProgramRun::SetUp();
-    StartServer(120, kColours);
+    OnlineProgram::SetUp();
+    Settings("Tester", 1, kColours);
   }
   void TearDown() override {
     lobby::Prefs.ExcludedPlayers.clear();
@@ -156,7 +157,7 @@ TEST_F(ChatOnline, TwoProgramsChatToAllAndToOneWithTheCapAndAnExcludedSender) {
     auto* model = board::MainForm->findChild<components::TCustomFrame*>("Frame1");
     shot.modelIsTheBoards = model && Chat().Frame1->Model() == model && Chat().Frame2->Model() == model;
     if (model) shot.skin = model->Bitmap();
-    shot.image.save(apptest::ScreenshotFile("chat_two_programs_fr.png"));
+    shot.image.save(apptest::ScreenshotPath("chat_two_programs_fr.png"));
     ClickRow(Chat().ListBox3, Chat().ListBox3->count() - 1);  // the selection on the newest line
   });
   // Bob's 155 lines: the list keeps the last 150. Then Bob is excluded from
@@ -235,7 +236,7 @@ TEST_F(ChatOnline, TwoProgramsChatToAllAndToOneWithTheCapAndAnExcludedSender) {
   }
   const QImage bobShot(QString::fromStdString(bob.Field("shot")));
   ASSERT_FALSE(bobShot.isNull());
-  bobShot.save(apptest::ScreenshotFile("chat_two_programs_peer_fr.png"));
+  bobShot.save(apptest::ScreenshotPath("chat_two_programs_peer_fr.png"));
   std::istringstream rect(bob.Field("rect 2"));
   int x = 0, y = 0, w = 0, h = 0;
   rect >> x >> y >> w >> h;

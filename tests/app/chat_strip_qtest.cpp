@@ -18,6 +18,7 @@
 #include "net/Dispatcher.h"
 #include "net/Outgoing.h"
 #include "app/support/OtherPlayer.h"
+#include "app/support/OnlineProgram.h"
 #include "app/support/ProgramMain.h"
 #include "app/support/ProgramRun.h"
 #include "app/support/UserScript.h"
@@ -69,7 +70,7 @@ TEST_F(ChatStrip, LinesGoToTheOpponentsSessionAndShowInTheirColours) {
               QApplication::processEvents();
               shot = form.grab().toImage();
               EXPECT_EQ(shot.size(), form.size());
-              shot.save(apptest::ScreenshotFile("board_chat_strip_fr.png"));
+              shot.save(apptest::ScreenshotPath("board_chat_strip_fr.png"));
               list = QRect(ui.ListBox1->viewport()->mapTo(&form, QPoint(0, 0)), ui.ListBox1->viewport()->size());
               unreadShown = ui.PaintBox1->isVisible();
               unread = QRect(ui.PaintBox1->mapTo(&form, QPoint(0, 0)), ui.PaintBox1->size());
@@ -113,11 +114,11 @@ TEST_F(ChatStrip, LinesGoToTheOpponentsSessionAndShowInTheirColours) {
 
 // Bob (the network client in its own process) invites the user, who
 // accepts; during the match the user greets him on the strip and Bob answers.
-class StripOnline : public apptest::OnlineProgramRun {
+class StripOnline : public apptest::OnlineProgram {
  protected:
   void SetUp() override {
-    ProgramRun::SetUp();
-    StartServer(60, "[Color]\r\n8=16711680\r\n9=200\r\n");  // own lines blue, the opponent's red
+    OnlineProgram::SetUp();
+    Settings("Tester", 1, "[Color]\r\n8=16711680\r\n9=200\r\n");  // own lines blue, the opponent's red
   }
 };
 
@@ -150,7 +151,7 @@ TEST_F(StripOnline, DuringARelayedMatchLinesGoBothWays) {
     ui.ListBox1->setCurrentRow(-1);
     QApplication::processEvents();
     shot = board::MainForm->grab().toImage();
-    shot.save(apptest::ScreenshotFile("board_chat_strip_relayed_fr.png"));
+    shot.save(apptest::ScreenshotPath("board_chat_strip_relayed_fr.png"));
     list = QRect(ui.ListBox1->viewport()->mapTo(board::MainForm, QPoint(0, 0)), ui.ListBox1->viewport()->size());
     QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
   });

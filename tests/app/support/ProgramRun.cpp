@@ -12,7 +12,6 @@
 #include "board/StartUpParts.h"
 #include "engine/GameState.h"
 #include "engine/Operations.h"
-#include "net/Connection.h"
 #include "platform/Text.h"
 
 namespace fs = std::filesystem;
@@ -43,12 +42,6 @@ int CountPixels(const QImage& shot, const QRect& area, QRgb colour) {
     for (int x = inside.left(); x <= inside.right(); ++x)
       if (shot.pixel(x, y) == colour) ++n;
   return n;
-}
-
-QString ScreenshotFile(const QString& name) {
-  const fs::path folder = fs::path(DICEBROOK_TEST_PROGRAM_DIR) / ".." / "screenshots";
-  fs::create_directories(folder);
-  return QString::fromStdString((folder / name.toStdString()).string());
 }
 
 namespace {
@@ -88,17 +81,6 @@ void ProgramRun::TearDown() {
   board::Parts = savedParts_;
   engine::Ops = engine::EngineOps{};
   engine::Game = engine::GameState{};
-}
-
-void OnlineProgramRun::StartServer(int maxSeconds, const std::string& colours) {
-  net::Connected = 0;  // what an earlier run in this process left
-  net::Connecting = false;
-  Settings("Tester", 1, colours);
-  ASSERT_TRUE(server.Start("practice_server.py",
-                           {"--model", "--log", QString::fromStdString(server.Path("server.jsonl")), "--max-seconds",
-                            QString::number(maxSeconds)},
-                           "game"));
-  practice = std::make_unique<EnvVar>("DICEBROOK_PRACTICE_SERVER", "127.0.0.1:" + std::to_string(server.Port()));
 }
 
 void ProgramRun::Settings(const std::string& login, int language, const std::string& display,

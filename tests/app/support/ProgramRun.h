@@ -9,14 +9,12 @@
 
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "board/StartUpParts.h"
-#include "net/support/ServerProcess.h"
 #include "support/TempFolder.h"
 
 namespace apptest {
@@ -63,20 +61,8 @@ class ProgramRun : public ::testing::Test {
   board::StartUpParts savedParts_;  // as the program starts with them
 };
 
-// The program against the practice server's game service (model mode,
-// logging to server.jsonl), which the lobby's connection reaches through
-// the environment; `colours` opens a [Color] section of the settings.
-class OnlineProgramRun : public ProgramRun {
- protected:
-  void StartServer(int maxSeconds, const std::string& colours = {});
-  nettest::ServerProcess server;
-  std::unique_ptr<EnvVar> practice;
-};
-
 std::string ReadFile(const std::filesystem::path& path);
 // How many pixels of `area` have exactly `colour`.
 int CountPixels(const QImage& shot, const QRect& area, QRgb colour);
-// A picture's path in the build's screenshots folder, which it makes.
-QString ScreenshotFile(const QString& name);
 
 }  // namespace apptest
