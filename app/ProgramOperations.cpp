@@ -26,6 +26,7 @@
 #include "lobby/Actions.h"
 #include "lobby/Browser.h"
 #include "lobby/Install.h"
+#include "lobby/LobbyCycle.h"
 #include "lobby/PubDlg.h"
 #include "lobby/Welcome.h"
 #include "lobby/base/Players.h"
@@ -128,7 +129,7 @@ void InstallProgramOperations() {
     lobby::InstallPrivateFile();
     lobby::InstallBanner(board);
   };
-  board::Parts.RunLobby = lobby::RunLobbyCycle;
+  board::Parts.RunLobby = lobby::OpenLobby;
   board::Parts.TickerStep = lobby::NewsTickerStep;
   board::Parts.SettingsLoaded = net::UseStoredLogin;
   components::MessageBoxOps.Place = [](QWidget* box) {

@@ -367,12 +367,12 @@ void TMainForm::CreateDialogsStage() {
 void TMainForm::OpenLobbyStage() {
   if (QApplication::activeModalWidget() || platform::IsBlockedByModal(this)) return;
   StagesRun.push_back(4);
-  hide();
+  // The lobby cycle moves the board off screen and back for a match.
   const int result = Parts.RunLobby ? Parts.RunLobby(this) : platform::mrCancel;
   if (result == platform::mrOk) {
-    move(std::max(0, (ScreenSize().width() - width()) / 2), std::max(0, (ScreenSize().height() - height()) / 2));
+    if (!FormIsOnScreen(this))
+      move(std::max(0, (ScreenSize().width() - width()) / 2), std::max(0, (ScreenSize().height() - height()) / 2));
     show();
-    KeepOnScreen();
     return;
   }
   const std::string work = WorkFileName(Settings::Net::Login);

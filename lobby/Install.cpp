@@ -21,6 +21,7 @@
 #include "lobby/Dlginv.h"
 #include "lobby/Dlgrmatc.h"
 #include "lobby/Dlgserv.h"
+#include "lobby/LobbyCycle.h"
 #include "lobby/LobbyOps.h"
 #include "lobby/MessageIndicators.h"
 #include "lobby/MessagesPage.h"
@@ -187,6 +188,7 @@ int RunLobbyCycle(QWidget* board) {
   if (!lobby) return platform::mrCancel;
   Ui::TServDlg& ui = *lobby->ui;
   engine::GameState& game = engine::Game;
+  StepBoardAside(board);
   DropHiddenPlayers();
   lobby->ResetLobby();
   lobby->UpdateControls();
@@ -210,6 +212,9 @@ int RunLobbyCycle(QWidget* board) {
   net::ResetGameQueue();
   const int result = lobby->RunModal();
   SaveMessages();
+  BannerToBoard();
+  if (board)
+    if (auto* memo = board->findChild<QPlainTextEdit*>("Memo1")) memo->setFocus();
   if (lobby->OnLobbyPage()) {
     engine::Settings::Display::Xserv = lobby->x();
     engine::Settings::Display::Yserv = lobby->y();
@@ -226,6 +231,7 @@ int RunLobbyCycle(QWidget* board) {
     const QString hint = Q(MessageText(watching ? 290 : 288));
     for (const char* name : {"Arrt1", "SpeedButton28", "Gbtn4"})
       if (QObject* control = board->findChild<QObject*>(name)) platform::SetHint(control, hint);
+    PlaceBoardForMatch(board);
   }
   net::FetchUnfinished = true;
   net::LoginName = B(ui.Edit1->text()).substr(0, net::kLoginNameMax);
