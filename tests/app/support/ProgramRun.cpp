@@ -44,12 +44,6 @@ int CountPixels(const QImage& shot, const QRect& area, QRgb colour) {
   return n;
 }
 
-QString ScreenshotFile(const QString& name) {
-  const fs::path folder = fs::path(DICEBROOK_TEST_PROGRAM_DIR) / ".." / "screenshots";
-  fs::create_directories(folder);
-  return QString::fromStdString((folder / name.toStdString()).string());
-}
-
 namespace {
 void WriteFile(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 }  // namespace

@@ -64,7 +64,5 @@ class ProgramRun : public ::testing::Test {
 std::string ReadFile(const std::filesystem::path& path);
 // How many pixels of `area` have exactly `colour`.
 int CountPixels(const QImage& shot, const QRect& area, QRgb colour);
-// A picture's path in the build's screenshots folder, which it makes.
-QString ScreenshotFile(const QString& name);
 
 }  // namespace apptest
