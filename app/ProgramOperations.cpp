@@ -130,7 +130,6 @@ void InstallProgramOperations() {
   };
   board::Parts.RunLobby = lobby::RunLobbyCycle;
   board::Parts.TickerStep = lobby::NewsTickerStep;
-  board::Parts.SettingsLoaded = net::UseStoredLogin;
   components::MessageBoxOps.Place = [](QWidget* box) {
     if (board::MainForm) board::MainForm->PlaceMessageBox(box);
   };

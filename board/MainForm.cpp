@@ -234,7 +234,6 @@ void TMainForm::FormCreate() {
   MarkerBitmap = QImage(10, 10, QImage::Format_RGB32);
 
   engine::LoadSettings();
-  Parts.SettingsLoaded();
 
   if (!Parts.SocketsAvailable || !Parts.SocketsAvailable()) {
     Parts.ShowFatal(QString::fromUtf8("Winsock.dll non trouvé / not found"));

@@ -21,8 +21,6 @@ struct StartUpParts {
   // The welcome screen and first-connection wizard; sets [Net] Login when
   // the user signs up or logs in.
   std::function<void()> RunFirstConnection = [] {};
-  // The settings file has been read.
-  std::function<void()> SettingsLoaded = [] {};
   // The message table of the chosen language has been read.
   std::function<void()> MessagesLoaded = [] {};
   std::function<void()> LoadSounds = [] { LoadProgramSounds(); };

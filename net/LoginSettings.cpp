@@ -55,14 +55,6 @@ void SaveLogin(const std::string& nickname, const std::string& password) {
   if (ini.UpdateFile()) engine::Ops.ShowMessage(engine::MsgText(engine::kMsgSettingsNotSaved), 4);
 }
 
-void UseStoredLogin() {
-  namespace N = engine::Settings::Net;
-  LoginName = Cut(N::Login);
-  LoginPassword = Cut(N::Pass);
-  SavePassword = N::AskPass;
-  ServerIndex = N::DefaultServer;
-}
-
 int ReadLanguage() { return engine::Settings::Display::Langage; }
 
 void SetLanguage(int language) {
