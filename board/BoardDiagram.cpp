@@ -135,7 +135,8 @@ class DiagramPainter {
         if (ch.Height / kStackLimit == layer) DrawDiagramChecker(ch.Zone, ch.PointInZone, ch.Height, ch.Side);
       }
     DrawDiagramCube(pos_.CubeValue, pos_.CubeOwner);
-    if (pos_.GamePhase == engine::kPhaseStartOfTurn || pos_.GamePhase == engine::kPhaseMoving)
+    if (style_.Preview) DrawDiagramCup(pos_.SideToMove);
+    else if (pos_.GamePhase == engine::kPhaseStartOfTurn || pos_.GamePhase == engine::kPhaseMoving)
       DrawDiagramDice(pos_.SideToMove, pos_.Dice[0], pos_.Dice[1], 4 - pos_.PartMoves);
     DrawDiagramFrames();
   }
@@ -159,6 +160,13 @@ class DiagramPainter {
   void DrawDiagramPoint(double u1, double vBase, double u2, double vTip, bool dark) {
     const int x1 = f_.X(u1), x2 = f_.X(u2), base = f_.Y(vBase), tip = f_.Y(vTip);
     const int mid = (x1 + x2) / 2;
+    if (style_.Preview) {
+      c_.setPen(Pen(Qt::black));
+      c_.setBrush(dark ? QBrush(kSilver) : QBrush(Qt::white));
+      c_.drawPolygon(QPolygon({QPoint(x1, base), QPoint(mid, tip), QPoint(x2, base)}));
+      c_.setBrush(Qt::white);
+      return;
+    }
     if (dark && style_.BitmapExport) {
       c_.setPen(Pen(Qt::black));
       c_.setBrush(style_.NoDithering ? QBrush(kSilver) : QBrush(Qt::black, Qt::BDiagPattern));
@@ -200,6 +208,7 @@ class DiagramPainter {
     else v = 0.15 + row * rise + shift;
     QRect box = f_.Box(u, v, u + p_, v + rise);
     if (bottom) box.translate(0, 1);
+    if (style_.Preview && (zone == engine::kZoneBar1 || zone == engine::kZoneBar2)) box.translate(1, 0);
     if (side == engine::kWhite) {
       c_.setBrush(Qt::white);
       c_.setPen(Pen(Qt::black));
@@ -223,20 +232,25 @@ class DiagramPainter {
   }
 
   void DrawDiagramDice(int side, int die1, int die2, int remaining) {
-    x0_ = side == engine::kWhite ? 0.0 : 0.92;
     const bool doublet = die1 == die2;
     if ((die1 == 0 && die2 == 0) || (doublet && remaining <= 0) || pos_.GamePhase == engine::kPhaseStartOfTurn) {
-      c_.setBrush(Qt::white);
-      c_.setPen(Pen(Qt::black));
-      c_.drawEllipse(Outline(f_.Box(x0_, 0.4, x0_ + 0.08, 0.44)));
-      c_.drawLine(f_.X(x0_), f_.Y(0.42), f_.X(x0_ + 0.015), f_.Y(0.55));
-      c_.drawLine(f_.X(x0_ + 0.08), f_.Y(0.42), f_.X(x0_ + 0.065), f_.Y(0.55));
-      c_.drawArc(Outline(f_.Box(x0_ + 0.015, 0.53, x0_ + 0.065, 0.57)), 180 * 16, 180 * 16);
+      DrawDiagramCup(side);
       return;
     }
+    x0_ = side == engine::kWhite ? 0.0 : 0.92;
     if (die1 != 0) DrawDie(0.4, die1);
     if ((doublet && remaining >= 2) || (!doublet && die2 != 0)) DrawDie(0.52, die2);
     if (doublet && remaining >= 3) DrawDoubletCount(x0_, 0.64, remaining);
+  }
+
+  void DrawDiagramCup(int side) {
+    x0_ = side == engine::kWhite ? 0.0 : 0.92;
+    c_.setBrush(Qt::white);
+    c_.setPen(Pen(Qt::black));
+    c_.drawEllipse(Outline(f_.Box(x0_, 0.4, x0_ + 0.08, 0.44)));
+    c_.drawLine(f_.X(x0_), f_.Y(0.42), f_.X(x0_ + 0.015), f_.Y(0.55));
+    c_.drawLine(f_.X(x0_ + 0.08), f_.Y(0.42), f_.X(x0_ + 0.065), f_.Y(0.55));
+    c_.drawArc(Outline(f_.Box(x0_ + 0.015, 0.53, x0_ + 0.065, 0.57)), 180 * 16, 180 * 16);
   }
 
   void DrawDie(double top, int value) {

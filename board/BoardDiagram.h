@@ -87,6 +87,10 @@ struct DiagramStyle {
   bool NoDithering = false;   // ... with solid silver instead of a hatch brush
   std::string HalfWhite = "B";  // the corner labels: message 2 ...
   std::string HalfBlack = "N";  // ... and message 3
+  // The lobby's match preview: points filled (dark silver, light white) and
+  // outlined, bar checkers one pixel right, always the cup of the side to
+  // move; the ink and the export flags play no role.
+  bool Preview = false;
 };
 // The style of the printed pages now: [Display] Inverse, the print ink, the
 // export flags and the messages.

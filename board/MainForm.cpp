@@ -32,6 +32,7 @@
 #include "board/StartUpParts.h"
 #include "board/ThinkingCanvas.h"
 #include "board/WindowOperations.h"
+#include "components/DialogFont.h"
 #include "components/FormCatalog.h"
 #include "components/LangDlg.h"
 #include "computer/Install.h"
@@ -60,7 +61,6 @@ namespace board {
 
 QString ApplicationTitle = "DICEBROOK32";
 bool DialogFontRegistered = false;
-QString DialogFontFamily;
 TMainForm* MainForm = nullptr;
 
 namespace {
@@ -168,6 +168,7 @@ void TMainForm::InstallOperations() {
   engine::Ops.Quitting = [this] { return quitting_; };
   engine::Ops.ExitProgram = [this](int code) {
     quitting_ = true;
+    exitCode_ = code;
     QCoreApplication::exit(code);
   };
   engine::Ops.RedrawBoard = [this] { ui->MainPaintBox->update(); };
@@ -223,7 +224,9 @@ void TMainForm::FormCreate() {
   fontId1_ = QFontDatabase::addApplicationFont(QString::fromStdString(font1.string()));
   fontId2_ = QFontDatabase::addApplicationFont(QString::fromStdString(font2.string()));
   DialogFontRegistered = fontId2_ >= 0;
-  DialogFontFamily = DialogFontRegistered ? QFontDatabase::applicationFontFamilies(fontId2_).value(0) : QString();
+  // From here on every dialog, and a message box of the start-up, takes it.
+  components::DialogFontFamily =
+      DialogFontRegistered ? QFontDatabase::applicationFontFamilies(fontId2_).value(0) : QString();
 
   setWindowTitle("DiceBrook32 " + Version() + " ");
   for (QToolButton* b : findChildren<QToolButton*>()) b->setGeometry(b->x(), 3, 24, 24);
@@ -347,7 +350,7 @@ void TMainForm::CreateDialogsStage() {
   engine::NewGame();
   MesDLg2 = new TMesDLg2(this);
   // Over the visible lobby, else over the board's centre.
-  MesDLg2->Place = [this](QWidget* notice) { PlaceDialog(notice); };
+  MesDLg2->Place = [this](QWidget* notice) { MoveDialog(notice); };
   InstallCubeDialogs(this, [this](QWidget* dialog) { PlaceDialog(dialog); });
   InstallGameDialogs(this, [this](QWidget* dialog) { PlaceDialog(dialog); });
   QGuiApplication::restoreOverrideCursor();
@@ -364,12 +367,12 @@ void TMainForm::CreateDialogsStage() {
 void TMainForm::OpenLobbyStage() {
   if (QApplication::activeModalWidget() || platform::IsBlockedByModal(this)) return;
   StagesRun.push_back(4);
-  hide();
+  // The lobby cycle moves the board off screen and back for a match.
   const int result = Parts.RunLobby ? Parts.RunLobby(this) : platform::mrCancel;
   if (result == platform::mrOk) {
-    move(std::max(0, (ScreenSize().width() - width()) / 2), std::max(0, (ScreenSize().height() - height()) / 2));
+    if (!FormIsOnScreen(this))
+      move(std::max(0, (ScreenSize().width() - width()) / 2), std::max(0, (ScreenSize().height() - height()) / 2));
     show();
-    KeepOnScreen();
     return;
   }
   const std::string work = WorkFileName(Settings::Net::Login);
@@ -377,8 +380,10 @@ void TMainForm::OpenLobbyStage() {
     std::error_code ec;
     fs::remove(platform::FindFileIgnoringCase(engine::DataFolder / "DATA", work), ec);
   }
-  quitting_ = true;
-  QCoreApplication::exit(0);
+  engine::Game.Spectator = false;
+  // The program ends through the window's close, which writes the
+  // settings; a close the user refuses brings the lobby back.
+  if (!close()) platform::PostPrivateMessage(this, platform::WM_OPENLOBBY);
 }
 
 void TMainForm::customEvent(QEvent* event) {
@@ -448,7 +453,8 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   if (quitting_ || FormCloseQuery()) {
     quitting_ = true;
     event->accept();
-    QCoreApplication::exit(0);
+    // An end already asked for keeps its code.
+    QCoreApplication::exit(exitCode_);
   } else {
     event->ignore();
   }
@@ -468,6 +474,7 @@ void TMainForm::FormDestroy() {
   if (fontId1_ >= 0) QFontDatabase::removeApplicationFont(fontId1_);
   if (fontId2_ >= 0) QFontDatabase::removeApplicationFont(fontId2_);
   fontId1_ = fontId2_ = -1;
+  components::DialogFontFamily.clear();
   // The engine's operations must not reach this window any more.
   engine::Ops = engine::EngineOps{};
 }
@@ -649,6 +656,12 @@ void TMainForm::PlaceMessageBox(QWidget* box) {
 }
 
 void TMainForm::PlaceDialog(QWidget* form) {
+  if (!form) return;
+  components::SetDialogFont(form);
+  MoveDialog(form);
+}
+
+void TMainForm::MoveDialog(QWidget* form) {
   if (!form) return;
   // Placing moves the window; its size is its own.
   const QSize size = form->frameGeometry().size().expandedTo(form->size());

@@ -4,6 +4,12 @@
 #include "lobby/Dlgcarte.h"
 #include "lobby/Dlgelo.h"
 #include "lobby/Dlghist.h"
+#include "lobby/Dlgpref.h"
+#include "components/Translate.h"
+#include "lobby/base/Preferences.h"
+#include "ui_Dlgserv.h"
+#include "lobby/Dlgmast.h"
+#include "lobby/Dlgview.h"
 #include "lobby/Dlgserv.h"
 #include "lobby/Install.h"
 #include "lobby/LobbyOps.h"
@@ -48,6 +54,13 @@ void InstallCardWindows(TServDlg* lobby) {
   };
   RankingPage = new TRankingPage(lobby);
   OwnCardPage = new TOwnCardPage(lobby);
+  // The two pages came after the lobby's own translation.
+  if (lobby->Translate1 && (Prefs.Language == kLanguageEnglish || Prefs.Language == kLanguageSpanish)) {
+    lobby->Translate1->setTest(1);
+    OwnCardPage->Button8->setText(lobby->ui->Button5->text());
+  }
+  InstallPreferences(lobby);
+  InstallInvitationCard();
   net::Windows.RankingChanged = [] {
     if (RankingPage) RankingPage->RankingChanged();
   };
@@ -58,6 +71,8 @@ void InstallCardWindows(TServDlg* lobby) {
   net::Windows.SetHistoryMaximum = [](int max) {
     if (HistDlg) HistDlg->SetMaximum(max);
   };
+  InstallPreview(lobby);
+  InstallOperatorConsole(lobby);
 }
 
 void InstallPrivateFile() {

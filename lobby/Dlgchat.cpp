@@ -13,6 +13,7 @@
 
 #include "board/FileQuestions.h"
 #include "components/FormCatalog.h"
+#include "components/Frame.h"
 #include "components/HeaderSort.h"
 #include "components/LListBox.h"
 #include "components/Translate.h"
@@ -162,6 +163,10 @@ TChatDlg::TChatDlg() : QWidget(nullptr, Qt::Window), ui(std::make_unique<Ui::TCh
     FormResize();
   });
   for (QLineEdit* edit : {ui->Edit1, ui->Edit2, ui->Edit3, ui->Edit4}) edit->installEventFilter(this);
+  // The pages and the lower group get their size from the notebook and the
+  // splitter after ours: their controls follow them.
+  for (int page = 0; page < ui->TabbedNotebook1->count(); ++page) ui->TabbedNotebook1->widget(page)->installEventFilter(this);
+  ui->GroupBox2->installEventFilter(this);
   for (QListWidget* list : std::initializer_list<QListWidget*>{ui->ListBox2, ui->ListBox3, ui->LListBox1, ui->ListBox4, ui->ListBox5})
     list->viewport()->installEventFilter(this);
 
@@ -419,7 +424,9 @@ void TChatDlg::AddMessage(int kind, const std::string& raw) {
   QListWidget* list = isPrivate ? ui->ListBox2 : ui->ListBox3;
   const std::string line = SafeChatLine(raw);
   const std::string correspondent = ChatCorrespondent(line);
-  if (IsIgnoredPlayer(correspondent)) return;
+  // Only a received line has an excluded sender: the user's own line to an
+  // excluded player was sent, so it shows.
+  if (!IsOwnChatLine(line) && IsIgnoredPlayer(correspondent)) return;
   const int lastBefore = list->count() - 1;
   const bool onLast = list->currentRow() >= 0 && list->currentRow() == lastBefore;
   list->addItem(Q(line));
@@ -619,14 +626,31 @@ void TChatDlg::changeEvent(QEvent* event) {
   if (event->type() == QEvent::ActivationChange && isActiveWindow()) HideIndicators();
 }
 
+namespace {
+
+// The skin shows as a ring this wide around the header and its list.
+constexpr int kFrameRing = 3;
+
+void PlaceFramedList(components::TFrame* frame, const QRect& where, QWidget* header, QWidget* list) {
+  frame->setGeometry(where);
+  const int w = where.width() - 2 * kFrameRing;
+  header->setGeometry(kFrameRing, kFrameRing, w, 18);
+  list->setGeometry(kFrameRing, kFrameRing + 18, w, std::max(10, where.height() - 2 * kFrameRing - 18));
+}
+
+}  // namespace
+
+void TChatDlg::SetFrameModel(components::TCustomFrame* model) {
+  for (components::TFrame* frame : {ui->Frame1, ui->Frame2}) frame->setModel(model);
+}
+
 void TChatDlg::FormResize() {
   ui->Splitter1->setGeometry(rect());
   // The lower group: header, list, then the edit and the button at its foot.
   const QRect lower = ui->GroupBox2->rect();
   const int w = lower.width() - 8;
-  ui->Header2->setGeometry(4, 18, w, 18);
   const int editY = lower.height() - 28;
-  ui->ListBox2->setGeometry(4, 36, w, std::max(20, editY - 40));
+  PlaceFramedList(ui->Frame2, QRect(4, 18, w, std::max(40, editY - 22)), ui->Header2, ui->ListBox2);
   ui->Button2->setGeometry(lower.width() - 4 - 116, editY, 116, 24);
   ui->Edit1->setGeometry(4, editY, std::max(40, w - 122), 24);
   // The pages: the lists take the height that the edits leave.
@@ -637,8 +661,7 @@ void TChatDlg::FormResize() {
   switch (ui->TabbedNotebook1->currentIndex()) {
     case 0: {
       const int top = 24;
-      ui->Header3->setGeometry(3, top, pw, 18);
-      ui->ListBox3->setGeometry(3, top + 18, pw, std::max(20, footY - top - 22));
+      PlaceFramedList(ui->Frame1, QRect(3, top, pw, std::max(40, footY - top - 4)), ui->Header3, ui->ListBox3);
       ui->Edit3->setGeometry(3, footY, std::max(40, pw - 134), 24);
       ui->Button1->setGeometry(3 + pw - 128, footY, 128, 24);
       break;
@@ -668,6 +691,10 @@ void TChatDlg::FormResize() {
 }
 
 bool TChatDlg::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Resize && (watched == ui->GroupBox2 || watched == ui->TabbedNotebook1->currentWidget())) {
+    FormResize();
+    return false;
+  }
   if (event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
     QListWidget* list = watched == ui->Edit1   ? static_cast<QListWidget*>(ui->ListBox2)
@@ -708,7 +735,11 @@ bool TChatDlg::eventFilter(QObject* watched, QEvent* event) {
                               {ui->ListBox5, nullptr}}) {
       if (watched != list->viewport()) continue;
       const auto* mouse = static_cast<QMouseEvent*>(event);
-      if (QListWidgetItem* item = list->itemAt(mouse->position().toPoint())) list->setCurrentItem(item);
+      if (QListWidgetItem* item = list->itemAt(mouse->position().toPoint())) {
+        list->setCurrentItem(item);
+        // A click on a player enables the send again, also on the same player.
+        if (list == ui->LListBox1) ui->Button3->setEnabled(true);
+      }
       if (edit) {
         edit->selectAll();
         edit->setFocus();
@@ -759,7 +790,12 @@ void InstallChatWindow(TChatDlg* chat) {
   net::Windows.ShowChat = [chat] { chat->ShowChat(); };
   net::Windows.FinishedMatchesChanged = [chat] { chat->ui->ListBox5->viewport()->update(); };
   net::QueueOps.SortChatPlayers = [chat] { chat->ComboBox2Click(); };
-  Others.ShowChat = [chat] { chat->ShowChat(); };
+  // "&Dialogue": the players page, where the lobby's selected player is
+  // selected again.
+  Others.ShowChat = [chat] {
+    chat->ui->TabbedNotebook1->setCurrentIndex(1);
+    chat->ShowChat();
+  };
   Others.AddPrivateChatLine = [chat](const std::string& line) { chat->AddMessage(2, line); };
   Others.RepaintChatPlayers = [chat] { chat->ui->LListBox1->viewport()->update(); };
   Others.SetChatCaption = [chat](const std::string& caption) { chat->setWindowTitle(Q(caption)); };

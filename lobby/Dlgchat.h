@@ -23,6 +23,7 @@ namespace Ui {
 class TChatDlg;
 }
 namespace components {
+class TCustomFrame;
 class TLListBox_;
 class THeaderSort;
 }
@@ -65,6 +66,9 @@ class TChatDlg : public QWidget {
   // ExportChatList of one of the two message lists.
   void ExportList(QListWidget* list);
   void ShowChat();  // shown, restored or raised, indicators off
+  // The frames around the two message lists wear the skin of `model` (the
+  // board window's banner frame).
+  void SetFrameModel(components::TCustomFrame* model);
 
   // The selected line of a list by Tag source (6 to 13), empty when none.
   std::string SelectedOf(int source) const;

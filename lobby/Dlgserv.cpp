@@ -29,7 +29,10 @@
 #include "lobby/Dlgrmatc.h"
 #include "lobby/Icons.h"
 #include "lobby/LobbyOps.h"
+#include "lobby/MessagesPage.h"
+#include "lobby/OwnCard.h"
 #include "lobby/PubDlg.h"
+#include "lobby/Rankings.h"
 #include "lobby/RowDrawing.h"
 #include "lobby/base/ActionNames.h"
 #include "lobby/base/Preferences.h"
@@ -187,8 +190,15 @@ TServDlg::~TServDlg() {
   if (ServDlg == this) ServDlg = nullptr;
 }
 
-static const components::FormRegistration registration{{"Server.US"},
-                                                        [] { return std::make_unique<TServDlg>(nullptr); }};
+// The ranking, own card and messages pages are made with the lobby's other
+// windows.
+static const components::FormRegistration registration{{"Server.US"}, [] {
+  auto lobby = std::make_unique<TServDlg>(nullptr);
+  new TRankingPage(lobby.get());
+  new TOwnCardPage(lobby.get());
+  new TMessagesPage(lobby->ui->TabMessages);
+  return lobby;
+}};
 
 void TServDlg::FormCreate() {
   const QString first = arguments_.size() > 1 ? arguments_.at(1) : QString();

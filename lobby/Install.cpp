@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "board/StartUpParts.h"
+#include "components/Frame.h"
 #include "engine/GameState.h"
 #include "engine/MatchSetup.h"
 #include "engine/Operations.h"
@@ -20,7 +21,9 @@
 #include "lobby/Dlginv.h"
 #include "lobby/Dlgrmatc.h"
 #include "lobby/Dlgserv.h"
+#include "lobby/LobbyCycle.h"
 #include "lobby/LobbyOps.h"
+#include "lobby/MessageIndicators.h"
 #include "lobby/MessagesPage.h"
 #include "lobby/base/MessageStore.h"
 #include "lobby/base/Hooks.h"
@@ -88,6 +91,8 @@ TServDlg* CreateLobby(QWidget* board, const QStringList& arguments) {
   InstallLobby(lobby);
   if (ChatDlg) InstallChatWindow(ChatDlg);
   else CreateChatWindow();
+  if (auto* model = board ? board->findChild<components::TCustomFrame*>("Frame1") : nullptr) ChatDlg->SetFrameModel(model);
+  InstallMessageIndicators(*lobby, *ChatDlg);
   if (auto* form = dynamic_cast<board::TMainForm*>(board)) InstallChatStrip(*form);
   return lobby;
 }
@@ -183,6 +188,7 @@ int RunLobbyCycle(QWidget* board) {
   if (!lobby) return platform::mrCancel;
   Ui::TServDlg& ui = *lobby->ui;
   engine::GameState& game = engine::Game;
+  StepBoardAside(board);
   DropHiddenPlayers();
   lobby->ResetLobby();
   lobby->UpdateControls();
@@ -206,6 +212,9 @@ int RunLobbyCycle(QWidget* board) {
   net::ResetGameQueue();
   const int result = lobby->RunModal();
   SaveMessages();
+  BannerToBoard();
+  if (board)
+    if (auto* memo = board->findChild<QPlainTextEdit*>("Memo1")) memo->setFocus();
   if (lobby->OnLobbyPage()) {
     engine::Settings::Display::Xserv = lobby->x();
     engine::Settings::Display::Yserv = lobby->y();
@@ -222,6 +231,7 @@ int RunLobbyCycle(QWidget* board) {
     const QString hint = Q(MessageText(watching ? 290 : 288));
     for (const char* name : {"Arrt1", "SpeedButton28", "Gbtn4"})
       if (QObject* control = board->findChild<QObject*>(name)) platform::SetHint(control, hint);
+    PlaceBoardForMatch(board);
   }
   net::FetchUnfinished = true;
   net::LoginName = B(ui.Edit1->text()).substr(0, net::kLoginNameMax);

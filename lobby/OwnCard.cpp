@@ -10,7 +10,11 @@
 #include "board/MainForm.h"
 #include "engine/Operations.h"
 #include "lobby/Dlgcarte.h"
+#include "lobby/Dlgpref.h"
 #include "lobby/Dlgserv.h"
+#include "lobby/PubDlg.h"
+#include "lobby/base/Preferences.h"
+#include "engine/Settings.h"
 #include "lobby/Welcome.h"
 #include "lobby/base/Text.h"
 #include "net/Commands.h"
@@ -23,6 +27,18 @@
 namespace lobby {
 
 TOwnCardPage* OwnCardPage = nullptr;
+
+void SelectCountry(QComboBox& countries, const std::string& code, bool keepWhenNone) {
+  if (!keepWhenNone && countries.count() > 0) countries.setCurrentIndex(0);
+  for (int i = 0; i < countries.count(); ++i) {
+    const std::string line = platform::FromQString(countries.itemData(i).toString());
+    const std::size_t bar = line.find('|');
+    if (bar != std::string::npos && Trim(line.substr(bar + 1)) == code) {
+      countries.setCurrentIndex(i);
+      return;
+    }
+  }
+}
 
 namespace {
 
@@ -39,8 +55,9 @@ QLineEdit* Edit(QWidget* parent, const char* name, int y, int max) {
   return edit;
 }
 
-QLabel* Label(QWidget* parent, const char* text, int y) {
+QLabel* Label(QWidget* parent, const char* name, const char* text, int y) {
   auto* label = new QLabel(QString::fromUtf8(text), parent);
+  label->setObjectName(name);
   label->setGeometry(8, y + 2, 86, 18);
   return label;
 }
@@ -52,24 +69,24 @@ TOwnCardPage::TOwnCardPage(TServDlg* lobby) : QObject(lobby), lobby_(lobby) {
   GroupBox = new QGroupBox("Carte de visite", page);
   GroupBox->setObjectName("GroupBox3");
   GroupBox->setGeometry(4, 4, 334, 300);
-  Label(GroupBox, "Nom :", 22);
+  Label(GroupBox, "Label14", "Nom :", 22);
   Edit5 = Edit(GroupBox, "Edit5", 22, 30);
   Edit5->setText("---");
-  Label(GroupBox, "Texte libre :", 48);
+  Label(GroupBox, "Label15", "Texte libre :", 48);
   Edit6 = Edit(GroupBox, "Edit6", 48, 80);
-  PasswordLabel = Label(GroupBox, "Mot de passe :", 74);
+  PasswordLabel = Label(GroupBox, "Label16", "Mot de passe :", 74);
   Edit9 = Edit(GroupBox, "Edit9", 74, 20);
   Edit9->setGeometry(96, 74, 150, 22);
   Edit9->setEchoMode(QLineEdit::Password);
   Button8 = new QPushButton("Voir", GroupBox);
   Button8->setObjectName("Button8");
   Button8->setGeometry(252, 74, 74, 22);
-  Label(GroupBox, "Texte libre :", 100);
+  Label(GroupBox, "Label19", "Texte libre :", 100);
   Edit4 = Edit(GroupBox, "Edit4", 100, 160);
-  Label(GroupBox, "Pays :", 126);
+  Label(GroupBox, "Label17", "Pays :", 126);
   lobby->ComboBox3->setParent(GroupBox);
   lobby->ComboBox3->setGeometry(96, 126, 230, 22);
-  Label(GroupBox, "Email :", 152);
+  Label(GroupBox, "Label18", "Email :", 152);
   Edit3 = Edit(GroupBox, "Edit3", 152, 80);
   Masculin = new QCheckBox("Masculin", GroupBox);
   Masculin->setObjectName("CheckBox1");
@@ -87,6 +104,10 @@ TOwnCardPage::TOwnCardPage(TServDlg* lobby) : QObject(lobby), lobby_(lobby) {
   Button19 = new QPushButton("Localiser sur la carte", GroupBox);
   Button19->setObjectName("Button19");
   Button19->setGeometry(170, 214, 156, 28);
+  photo = new QPushButton("Photo.", GroupBox);
+  photo->setObjectName("photo");
+  photo->setGeometry(8, 250, 154, 28);
+  connect(photo, &QPushButton::clicked, this, [] { ShowPreferences(kPagePhoto); });
   for (QLineEdit* edit : {Edit5, Edit6, Edit9, Edit4, Edit3})
     connect(edit, &QLineEdit::textEdited, this, &TOwnCardPage::Changed);
   connect(lobby->ComboBox3, qOverload<int>(&QComboBox::activated), this, &TOwnCardPage::Changed);
@@ -124,16 +145,7 @@ void TOwnCardPage::Fill(const PlayerCard& card) {
   palette.setColor(QPalette::WindowText, card.FullName.empty() ? QColor(255, 0, 0) : QColor(Qt::black));
   GroupBox->setPalette(palette);
   if (card.FullName.empty()) lobby_->ui->TabbedNotebook1->setCurrentWidget(lobby_->ui->TabCard);
-  QComboBox& countries = *lobby_->ComboBox3;
-  if (countries.count() > 0) countries.setCurrentIndex(0);
-  for (int i = 0; i < countries.count(); ++i) {
-    const std::string line = B(countries.itemData(i).toString());
-    const std::size_t bar = line.find('|');
-    if (bar != std::string::npos && Trim(line.substr(bar + 1)) == card.Country) {
-      countries.setCurrentIndex(i);
-      break;
-    }
-  }
+  SelectCountry(*lobby_->ComboBox3, card.Country, false);
 }
 
 // The password of the connection page, shown only when the user asks.
@@ -148,15 +160,9 @@ void TOwnCardPage::Button17Click() {
   const std::string current = B(ui.Edit2->text());
   if (!lobby_->CheckLoginChars(nickname, password)) return;
   if (UpperCase(password) != UpperCase(current)) {
-    TVerifDlg verify(lobby_);
-    verify.ui->Label1->setText(Q(MessageText(kMsgPasswordConfirm)));
-    verify.ui->Label7->setText(Q(MessageText(kMsgPasswordCaption)));
-    verify.ui->Edit6->setEchoMode(QLineEdit::Password);
-    verify.ui->Edit6->setMaxLength(20);
-    if (board::MainForm) board::MainForm->PlaceDialog(&verify);
-    const bool confirmed = verify.exec() == platform::mrOk;
-    if (!confirmed || UpperCase(B(verify.ui->Edit6->text())) != UpperCase(password)) {
-      if (confirmed) engine::Ops.ShowMessage(MessageText(kMsgPasswordsDiffer), 4);
+    const std::optional<std::string> typed = AskPassword(lobby_);
+    if (!typed || UpperCase(*typed) != UpperCase(password)) {
+      if (typed) engine::Ops.ShowMessage(MessageText(kMsgPasswordsDiffer), 4);
       Edit9->setText(Q(current));
       return;
     }
@@ -171,10 +177,11 @@ void TOwnCardPage::Button17Click() {
   card.Text2 = B(Edit4->text());
   card.Male = Masculin->isChecked();
   card.Female = Feminin->isChecked();
-  card.PlaysWhite = flags_.size() > 0 && flags_[0] == 'T';
-  card.SeesGeneralMessages = flags_.size() > 1 && flags_[1] == 'T';
+  card.PlaysWhite = PrefDlg ? PrefDlg->PlaysWhite() : flags_.size() > 0 && flags_[0] == 'T';
+  card.SeesGeneralMessages = PrefDlg ? PrefDlg->SeesGeneralMessages() : flags_.size() > 1 && flags_[1] == 'T';
   card.FourthFlag = flags_.size() > 3 && flags_[3] == 'T';
-  card.NextStartFrench = flags_.size() > 4 && flags_[4] == 'T';
+  const int next = engine::Settings::Display::NextLangage;
+  card.NextStartFrench = (next != 0 ? next : Prefs.Language) == kLanguageFrench;
   net::SendSetInfo(card);
   const std::string line = B(lobby_->ComboBox3->currentData().toString());
   const std::size_t bar = line.find('|');
@@ -186,9 +193,23 @@ void TOwnCardPage::Button17Click() {
   Button17->setEnabled(false);
 }
 
+std::optional<std::string> AskPassword(QWidget* owner) {
+  TVerifDlg verify(owner);
+  verify.ui->Label1->setText(Q(MessageText(kMsgPasswordConfirm)));
+  verify.ui->Label7->setText(Q(MessageText(kMsgPasswordCaption)));
+  verify.ui->Edit6->setEchoMode(QLineEdit::Password);
+  verify.ui->Edit6->setMaxLength(static_cast<int>(net::kLoginPasswordMax));
+  if (board::MainForm) board::MainForm->PlaceDialog(&verify);
+  if (verify.exec() != platform::mrOk) return std::nullopt;
+  return B(verify.ui->Edit6->text());
+}
+
 void FillOwnCard(const PlayerCard& card) {
   SyncServerClock(card.Summary);
   if (OwnCardPage) OwnCardPage->Fill(card);
+  if (PrefDlg) PrefDlg->OwnCardArrived(card);
+  if (ServDlg) SelectCountry(*ServDlg->ComboBox5, card.Country, true);
+  if (PubDlg) PubDlg->SetIdent("DB-" + card.Country + "-" + std::to_string(Prefs.Language) + "-40");
 }
 
 std::string OwnCardPosition() { return OwnCardPage ? B(OwnCardPage->Edit7->text()) : std::string(); }

@@ -5,11 +5,14 @@
 
 #include <QObject>
 
+#include <optional>
 #include <string>
 
 #include "lobby/base/Cards.h"
 
 class QCheckBox;
+class QComboBox;
+class QWidget;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -29,7 +32,7 @@ class TOwnCardPage : public QObject {
   QLabel* PasswordLabel;
   QLineEdit *Edit5, *Edit6, *Edit9, *Edit4, *Edit3, *Edit7;
   QCheckBox *Masculin, *Feminin;
-  QPushButton *Button17, *Button19, *Button8;
+  QPushButton *Button17, *Button19, *Button8, *photo;
 
   void Fill(const PlayerCard& card);
   void Button17Click();  // "Transférer au serveur"
@@ -43,7 +46,14 @@ class TOwnCardPage : public QObject {
 
 extern TOwnCardPage* OwnCardPage;
 
+// The own card at login: the page, the preferences' flags and photo, the
+// rankings' country and the banner's identification.
 void FillOwnCard(const PlayerCard& card);
+// The password asked again, masked; nothing when cancelled.
+std::optional<std::string> AskPassword(QWidget* owner);
+// Selects the line whose code after "|" is `code`: the first line when none
+// matches, or the selection kept with `keepWhenNone`.
+void SelectCountry(QComboBox& countries, const std::string& code, bool keepWhenNone);
 // The page's hidden position field (Edit7).
 std::string OwnCardPosition();
 void SetOwnCardPosition(const std::string& position);

@@ -456,6 +456,9 @@ void HandleSummaryI(const std::string& f) {
 void HandleChatLine(const std::string& message) {
   std::string line = message.substr(1);
   if (line.empty() || line.front() != '(') line = "(" + Game().OpponentName + ")" + line;
+  // The sending client writes the label: a "$" would pass it off as the
+  // user's own line (no beep, no indicator, shown as sent).
+  while (line.size() > 1 && line[1] == '$') line.erase(1, 1);
   Windows.AddChatMessage(2, line);
   if (!Windows.ChatVisible() && lobby::Prefs.AskOnPrivateMessage &&
       ShowServerNotice(lobby::MessageText(210), 3) == 1)

@@ -173,6 +173,8 @@ std::string ClientInformation() {
 
 void SendLogin() {
   ResetLogin();
+  // A level is granted to one login only.
+  OperatorLevel = 0;
   login.AnswerAwaited = true;
   SendVersion(kClientId);
   SendNewCommand();

@@ -61,6 +61,8 @@ void UseStoredLogin() {
   LoginPassword = Cut(N::Pass);
   SavePassword = N::AskPass;
   ServerIndex = N::DefaultServer;
+  // The lobby's windows are made in the language of the settings file.
+  lobby::Prefs.Language = engine::Settings::Display::Langage;
 }
 
 int ReadLanguage() { return engine::Settings::Display::Langage; }

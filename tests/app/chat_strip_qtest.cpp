@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "board/MainForm.h"
+#include "board/SkinFormat.h"
 #include "engine/GameState.h"
 #include "engine/Settings.h"
 #include "lobby/ChatStrip.h"
@@ -22,19 +23,13 @@ namespace {
 
 using ChatStrip = apptest::ProgramRun;
 
-int Count(const QImage& shot, const QRect& area, QRgb colour) {
-  int n = 0;
-  for (int y = area.top(); y <= area.bottom(); ++y)
-    for (int x = area.left(); x <= area.right(); ++x)
-      if (shot.pixel(x, y) == colour) ++n;
-  return n;
-}
-
 TEST_F(ChatStrip, LinesGoToTheOpponentsSessionAndShowInTheirColours) {
   std::vector<std::string> sent;
   bool quillDisabled = false, watchDisabled = false;
   QImage shot;
-  QRect list;
+  QRect list, unread;
+  QImage unreadSprite;
+  bool unreadShown = false;
   EXPECT_EQ(Run([&] {
               board::TMainForm& form = *board::MainForm;
               Ui::TMainForm& ui = *form.ui;
@@ -53,13 +48,21 @@ TEST_F(ChatStrip, LinesGoToTheOpponentsSessionAndShowInTheirColours) {
               net::OpponentSessionId = "42";
               QTest::keyClicks(ui.Memo1, "bonne partie");
               QTest::keyClick(ui.Memo1, Qt::Key_Return);
+              // A typed "|" stays inside the line: nothing else goes out.
+              QTest::keyClicks(ui.Memo1, "ok|@Leave:");
+              QTest::keyClick(ui.Memo1, Qt::Key_Return);
               net::DispatchServerMessage("ModalM:merci, a toi aussi et bonne chance pour ce match");
+              // A private line while the chat window is hidden: the unread picture.
+              net::DispatchServerMessage(">(Ann)tu es la ?");
               ui.ListBox1->setCurrentRow(-1);
               QApplication::processEvents();
               shot = form.grab().toImage();
               EXPECT_EQ(shot.size(), form.size());
-              shot.save(QString(DICEBROOK_TEST_PROGRAM_DIR) + "/../screenshots/board_chat_strip_fr.png");
+              shot.save(apptest::ScreenshotFile("board_chat_strip_fr.png"));
               list = QRect(ui.ListBox1->viewport()->mapTo(&form, QPoint(0, 0)), ui.ListBox1->viewport()->size());
+              unreadShown = ui.PaintBox1->isVisible();
+              unread = QRect(ui.PaintBox1->mapTo(&form, QPoint(0, 0)), ui.PaintBox1->size());
+              if (form.Skin()) unreadSprite = (*form.Skin())[board::kUnreadPicture];
               // The opponent's command: the response time.
               engine::Game.OpponentName = "Quillmarble";
               form.LayoutBoard();
@@ -75,13 +78,26 @@ TEST_F(ChatStrip, LinesGoToTheOpponentsSessionAndShowInTheirColours) {
             }),
             0)
       << fatal;
-  EXPECT_EQ(sent, (std::vector<std::string>{"@SToSP:42:#ModalM:bonne partie|"}));
+  EXPECT_EQ(sent, (std::vector<std::string>{"@SToSP:42:#ModalM:bonne partie|", "@SToSP:42:#ModalM:ok\xA6@Leave:|"}));
   EXPECT_TRUE(quillDisabled);
   EXPECT_TRUE(watchDisabled);
   ASSERT_FALSE(shot.isNull());
   EXPECT_GT(list.width(), 100);
-  EXPECT_GT(Count(shot, list, qRgb(0, 0, 255)), 0);   // own line
-  EXPECT_GT(Count(shot, list, qRgb(200, 0, 0)), 0);   // opponent's line
+  EXPECT_GT(apptest::CountPixels(shot, list, qRgb(0, 0, 255)), 0);   // own line
+  EXPECT_GT(apptest::CountPixels(shot, list, qRgb(200, 0, 0)), 0);   // opponent's line
+  // The unread picture is the skin's, drawn where its mask lets it through.
+  EXPECT_TRUE(unreadShown);
+  ASSERT_EQ(unread.size(), QSize(64, 44));
+  ASSERT_EQ(unreadSprite.size(), QSize(64, 44));
+  int opaque = 0, same = 0;
+  for (int y = 0; y < 44; ++y)
+    for (int x = 0; x < 64; ++x)
+      if (qAlpha(unreadSprite.pixel(x, y)) == 255) {
+        ++opaque;
+        same += shot.pixel(unread.topLeft() + QPoint(x, y)) == unreadSprite.pixel(x, y);
+      }
+  EXPECT_GT(opaque, 100);
+  EXPECT_EQ(same, opaque);
 }
 
 }  // namespace

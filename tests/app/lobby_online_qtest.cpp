@@ -1,7 +1,8 @@
 // The real program against the practice server's game service: it logs in
 // from the lobby's connection page, shows the players, invites the computer
-// opponent, and the lobby hands the match to the board window; closing the
-// lobby ends the program. Each step is checked in the server's log.
+// opponent, and the lobby hands the match to the board window; whole matches
+// are played on the board and the program comes back to the lobby; closing
+// the lobby ends the program. Each step is checked in the server's log.
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
@@ -17,6 +18,7 @@
 
 #include "app/ProgramOperations.h"
 #include "app/support/ProgramRun.h"
+#include "app/support/UserScript.h"
 #include "board/MainForm.h"
 #include "board/StartUpParts.h"
 #include "engine/GameState.h"
@@ -24,6 +26,16 @@
 #include "platform/Text.h"
 #include <QAction>
 #include "lobby/Dlginv.h"
+#include "components/LFImage.h"
+#include "engine/Settings.h"
+#include "lobby/Dlgrmatc.h"
+#include "board/Vainqeur.h"
+#include "board/support/ClickPlayer.h"
+#include "engine/Operations.h"
+#include <QJsonDocument>
+#include <regex>
+#include <QJsonObject>
+#include <QPointer>
 #include "lobby/Dlgserv.h"
 #include "lobby/base/Players.h"
 #include "net/Connection.h"
@@ -35,29 +47,8 @@ namespace {
 
 using apptest::EnvVar;
 using apptest::ProgramRun;
+using apptest::UserScript;
 using nettest::ServerProcess;
-
-// Steps run one after the other from the event loop, each once its
-// condition holds.
-class UserScript {
- public:
-  struct Step {
-    std::function<bool()> ready;
-    std::function<void()> act;
-  };
-  void When(std::function<bool()> ready, std::function<void()> act) { steps_.push_back({ready, act}); }
-  void Start() { QTimer::singleShot(50, [this] { Next(); }); }
-  std::size_t Done() const { return next_; }
-
- private:
-  void Next() {
-    if (next_ == steps_.size()) return;
-    if (steps_[next_].ready()) steps_[next_++].act();
-    QTimer::singleShot(50, [this] { Next(); });
-  }
-  std::vector<Step> steps_;
-  std::size_t next_ = 0;
-};
 
 // The other player: the network client of the end-to-end tests in its own
 // process, logged in as `nick`, inviting or accepting.
@@ -92,26 +83,36 @@ class LobbyOnline : public ProgramRun {
     net::Connected = 0;  // what an earlier run in this process left
     net::Connecting = false;
     ASSERT_TRUE(server.Start("practice_server.py",
-                             {"--model", "--log", QString::fromStdString(server.Path("server.jsonl")),
-                              "--max-seconds", "60"},
+                             QStringList{"--model", "--log", QString::fromStdString(server.Path("server.jsonl")),
+                                         "--max-seconds", "90"} +
+                                 ServerArguments(),
                              "game"));
     practice = std::make_unique<EnvVar>("DICEBROOK_PRACTICE_SERVER", "127.0.0.1:" + std::to_string(server.Port()));
   }
+  virtual QStringList ServerArguments() const { return {}; }
   // The program as main() runs it, with the real lobby; the lobby's results
-  // are noted and the program ends once the first one comes back.
-  int RunProgram() {
+  // are noted and, with `endAtMatch`, the program ends once the first match
+  // is handed to the board window.
+  int RunProgram(bool endAtMatch = true, int seconds = 30) {
     board::InitGlobalUnit();
     app::InstallProgramOperations();
     board::Parts.ShowFatal = [this](const QString& text) { fatal = text.toStdString(); };
     const auto lobby = board::Parts.RunLobby;
-    board::Parts.RunLobby = [this, lobby](QWidget* board) {
+    board::Parts.RunLobby = [this, lobby, endAtMatch](QWidget* board) {
       const int result = lobby(board);
       results.push_back(result);
-      if (result == 1) {
+      if (result == 1 && endAtMatch) {
         opponent = engine::Game.OpponentName;
         names = engine::Game.PlayerName;
         computerSide = engine::Game.ComputerSide;
         stopCaption = board->findChild<QAction*>("Arrt1")->text();
+        boardPlace = board->pos();
+        auto* banner = board->findChild<components::TLFimage*>("LFImage1");
+        boardBannerShown = !banner->isHidden();
+        // The banner's picture is fed in as the loop runs.
+        EXPECT_TRUE(QTest::qWaitFor([banner] { return banner->ImagesCompleted() > 0; }, 3000));
+        boardBannerPicture = banner->PictureSize();
+        lobbyBannerShown = !lobby::ServDlg->ui->LFImage1->isHidden();
         stopExpected = platform::ToQString(engine::MsgText(287));
         QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
       }
@@ -120,7 +121,7 @@ class LobbyOnline : public ProgramRun {
     board::TMainForm form({"dicebrook"}, [](const std::filesystem::path&) -> std::optional<std::filesystem::path> {
       return std::nullopt;
     });
-    QTimer::singleShot(30000, [] { QCoreApplication::exit(99); });
+    QTimer::singleShot(seconds * 1000, [] { QCoreApplication::exit(99); });
     return QApplication::exec();
   }
   bool Logged(const std::string& direction, const std::string& text) {
@@ -130,14 +131,7 @@ class LobbyOnline : public ProgramRun {
   static bool LobbyShowsPlayer(const char* name) {
     return lobby::ServDlg && lobby::ServDlg->OnLobbyPage() && lobby::ServDlg->IndexInLListBox(name) >= 0;
   }
-  void LogIn(UserScript& user) {
-    user.When([] { return lobby::ServDlg && lobby::ServDlg->isVisible(); }, [] {
-      Ui::TServDlg& ui = *lobby::ServDlg->ui;
-      ui.Edit1->setText("Tester");
-      QTest::keyClicks(ui.Edit2, "secret");
-      QTest::mouseClick(ui.Button1, Qt::LeftButton);
-    });
-  }
+  static void LogIn(UserScript& user) { apptest::LogInFromLobby(user, "Tester", "secret"); }
 
   // The user selects `name` in the player list and presses "Inviter".
   static void InviteFromLobby(UserScript& user, const char* name) {
@@ -148,12 +142,14 @@ class LobbyOnline : public ProgramRun {
       QTimer::singleShot(0, [&ui] { QTest::mouseClick(ui.Button24, Qt::LeftButton); });
     });
   }
-  // Back in the lobby with no invitation dialog: `check`, then the user quits.
+  // Back in the lobby with no invitation dialog: `check`, then the user
+  // quits and, still connected, says yes to the quit question.
   static void QuitWhenBackInLobby(UserScript& user, std::function<void()> check) {
     user.When([] { return !lobby::InvDlg && lobby::ServDlg->isVisible(); }, [check] {
       check();
       QTest::mouseClick(lobby::ServDlg->ui->BitBtn2, Qt::LeftButton);
     });
+    user.When(apptest::QuitQuestionShown, [] { apptest::AnswerQuitQuestion(true); });
   }
 
   // The match's notice ("Match en 3 points contre Bob."), answered.
@@ -177,6 +173,9 @@ class LobbyOnline : public ProgramRun {
   std::array<std::string, 2> names;
   std::array<bool, 2> computerSide{};
   QString stopCaption, stopExpected;
+  QPoint boardPlace;
+  bool boardBannerShown = false, lobbyBannerShown = true;
+  QSize boardBannerPicture;
 };
 
 }  // namespace
@@ -213,15 +212,53 @@ TEST_F(LobbyOnline, ALoginReachesTheLobbyAndAnInvitationOfTheComputerStartsTheMa
   EXPECT_EQ(stopCaption, stopExpected);
 }
 
+// While the lobby shows, the board waits off screen and the banner is the
+// lobby's; for the match the board comes back to its stored place and the
+// banner goes back to it.
+TEST_F(LobbyOnline, TheBoardStepsAsideForTheLobbyAndComesBackToItsPlaceWithTheBanner) {
+  Settings("Tester", 1, "Xprinc=30\r\nYprinc=20\r\n");
+  UserScript user;
+  LogIn(user);
+  user.When([] { return LobbyShowsPlayer("Quillmarble"); }, [] {
+    EXPECT_LE(board::MainForm->x(), -10000 + 10);  // a frame's width either way
+    EXPECT_TRUE(board::MainForm->findChild<QWidget*>("LFImage1")->isHidden());
+    components::TLFimage* banner = lobby::ServDlg->ui->LFImage1;
+    EXPECT_FALSE(banner->isHidden());
+    EXPECT_TRUE(banner->HasPicture());
+  });
+  InviteFromLobby(user, "Quillmarble");
+  user.When([] { return lobby::InvDlg && lobby::InvDlg->isVisible(); },
+            [] { QTest::mouseClick(lobby::InvDlg->ui->Button4, Qt::LeftButton); });
+  user.When([] { return lobby::InvDlg && lobby::InvDlg->Page() == lobby::kPageAccepted; },
+            [] { QTest::mouseClick(lobby::InvDlg->ui->Button13, Qt::LeftButton); });
+  user.Start();
+  EXPECT_EQ(RunProgram(), 0) << fatal;
+  EXPECT_EQ(user.Done(), 5u);
+  EXPECT_EQ(results, (std::vector<int>{1}));
+  EXPECT_EQ(boardPlace, QPoint(30, 20));
+  EXPECT_EQ(engine::Settings::Display::Xprinc, 30);
+  EXPECT_EQ(engine::Settings::Display::Yprinc, 20);
+  EXPECT_TRUE(boardBannerShown);
+  EXPECT_FALSE(lobbyBannerShown);
+  // The program's first banner, as the file holds it.
+  const QImage first(QString::fromStdString((program / "DATA" / "INIT.GIF").string()));
+  ASSERT_FALSE(first.isNull());
+  EXPECT_EQ(boardBannerPicture, first.size());
+}
+
+// Connected, the program asks before it ends; a no brings the lobby back.
 TEST_F(LobbyOnline, QuittingTheLobbyEndsTheProgram) {
   UserScript user;
   LogIn(user);
-  user.When([] { return LobbyShowsPlayer("Tester"); },
-            [] { QTest::mouseClick(lobby::ServDlg->ui->BitBtn2, Qt::LeftButton); });
+  for (bool quit : {false, true}) {
+    user.When([] { return LobbyShowsPlayer("Tester") && lobby::ServDlg->isVisible(); },
+              [] { QTest::mouseClick(lobby::ServDlg->ui->BitBtn2, Qt::LeftButton); });
+    user.When(apptest::QuitQuestionShown, [quit] { apptest::AnswerQuitQuestion(quit); });
+  }
   user.Start();
   EXPECT_EQ(RunProgram(), 0) << fatal;
-  EXPECT_EQ(user.Done(), 2u);
-  EXPECT_EQ(results, (std::vector<int>{2}));
+  EXPECT_EQ(user.Done(), 5u);
+  EXPECT_EQ(results, (std::vector<int>{2, 2}));
   EXPECT_TRUE(Logged("C>S", "@See:|"));
 }
 
@@ -298,7 +335,7 @@ TEST_F(LobbyOnline, AnInvitationRefusedByTheOtherPlayerShowsHisAnswer) {
   QuitWhenBackInLobby(user, [] { EXPECT_TRUE(lobby::SentInvitations.Lines.empty()); });
   user.Start();
   EXPECT_EQ(RunProgram(), 0) << fatal;
-  EXPECT_EQ(user.Done(), 5u);
+  EXPECT_EQ(user.Done(), 6u);
   EXPECT_EQ(results, (std::vector<int>{2}));
   EXPECT_TRUE(Logged("C>S", "@Inv:Bob:5$"));
   EXPECT_TRUE(Logged("S>C", "#Refuse:Bob:5$pas ce soir"));
@@ -318,7 +355,7 @@ TEST_F(LobbyOnline, AnInvitationWithdrawnWhileShownAnswersNothing) {
   QuitWhenBackInLobby(user, [] { EXPECT_TRUE(lobby::ReceivedInvitations.Lines.empty()); });
   user.Start();
   EXPECT_EQ(RunProgram(), 0) << fatal;
-  EXPECT_EQ(user.Done(), 4u);
+  EXPECT_EQ(user.Done(), 5u);
   EXPECT_EQ(results, (std::vector<int>{2}));
   EXPECT_TRUE(Logged("S>C", "#CancelInv:Bob"));
   EXPECT_FALSE(Logged("C>S", "trop tard"));
@@ -345,4 +382,190 @@ TEST_F(LobbyOnline, CrossingInvitationsShowTheOtherOneWhichStartsTheMatch) {
   EXPECT_TRUE(Logged("S>C", "#Inv:Bob:"));
   EXPECT_TRUE(Logged("C>S", "@Play:Bob:"));
   EXPECT_EQ(opponent, "Bob");
+}
+
+namespace {
+
+// The user's hands while matches are played: the side of the user (side 1)
+// is played on the board by clicks, each play the computer player's choice;
+// each game's result dialog is read and left as a user leaves it (the next
+// game while the match goes on, else back to the lobby), a double is taken
+// and the match's notices are answered.
+class MatchHands {
+ public:
+  MatchHands() {
+    timer_.setInterval(20);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
+    timer_.start();
+  }
+  std::vector<QString> resultLines;  // the winner line of each result dialog
+  std::vector<QString> boxes;        // the texts of the other boxes answered
+  int userTurns = 0;
+  int refused = 0;
+
+ private:
+  void Tick() {
+    board::TMainForm* form = board::MainForm;
+    if (!form) return;
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      if (modal == lobby::ServDlg || modal == lobby::InvDlg || modal == lobby::RMatchDlg) return;
+      if (auto* result = qobject_cast<board::TDlgVainqeur*>(modal)) {
+        if (result->isVisible() && resultShown_ != result) {
+          resultShown_ = result;
+          resultLines.push_back(result->findChild<QLabel*>("Label7")->text());
+          auto* next = result->findChild<QPushButton*>("Button5");
+          auto* stop = result->findChild<QPushButton*>("Button4");
+          QPushButton* button = next->isEnabled() ? next : stop;
+          QTimer::singleShot(0, [button] { QTest::mouseClick(button, Qt::LeftButton); });
+        }
+        return;
+      }
+      if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+        QString text;
+        for (QLabel* label : dialog->findChildren<QLabel*>()) text += label->text() + " ";
+        boxes.push_back(text);
+        dialog->done(1);  // a take, a yes, an OK
+      }
+      return;
+    }
+    if (!form->isVisible() || (lobby::ServDlg && lobby::ServDlg->isVisible())) return;
+    if (engine::GameStepBusy || engine::ThinkingBusy) return;
+    const engine::GameState& g = engine::Game;
+    if (!engine::IsLocalHumanSide(g.SideToMove)) {
+      player_.reset();
+      return;
+    }
+    if (!player_) player_ = std::make_unique<boardtest::ClickPlayer>(*form);
+    switch (g.GamePhase) {
+      case engine::kPhaseStartOfTurn:
+        player_->NewTurn();
+        ++userTurns;
+        boardtest::ClickBoard(*form, boardtest::NeutralPlace());  // rolls
+        break;
+      case engine::kPhaseMoving:
+        if (!player_->PlayNextPart()) ++refused;
+        break;
+      case engine::kPhaseNoMove:
+      case engine::kPhaseNewGame: boardtest::ClickBoard(*form, boardtest::NeutralPlace()); break;
+      default: break;
+    }
+  }
+  QTimer timer_;
+  std::unique_ptr<boardtest::ClickPlayer> player_;
+  QPointer<QWidget> resultShown_;
+};
+
+// One entry of the server's log.
+struct Logged {
+  std::string nick, dir, data;
+};
+
+std::vector<Logged> ServerLog(const std::string& text) {
+  std::vector<Logged> entries;
+  for (const QByteArray& line : QByteArray::fromStdString(text).split('\n')) {
+    const QJsonObject o = QJsonDocument::fromJson(line).object();
+    if (!o.isEmpty())
+      entries.push_back({o["nick"].toString().toStdString(), o["dir"].toString().toStdString(),
+                         o["data"].toString().toStdString()});
+  }
+  return entries;
+}
+
+// What `nick` sent ("C>S") or was sent ("S>C"), message by message.
+std::vector<std::string> Messages(const std::vector<Logged>& log, const std::string& nick, const std::string& dir) {
+  std::vector<std::string> out;
+  for (const Logged& e : log)
+    if (e.nick == nick && e.dir == dir)
+      for (const QString& piece : QString::fromStdString(e.data).split('|', Qt::SkipEmptyParts))
+        out.push_back(piece.toStdString());
+  return out;
+}
+
+std::vector<std::string> Starting(const std::vector<std::string>& messages, const std::string& prefix) {
+  std::vector<std::string> out;
+  for (const std::string& m : messages)
+    if (m.rfind(prefix, 0) == 0) out.push_back(m);
+  return out;
+}
+
+class LobbyPlay : public LobbyOnline {
+ protected:
+  void SetUp() override {
+    LobbyOnline::SetUp();
+    // Plays are sent at once, and nothing slides or sounds.
+    Settings("Tester", 1, "Drag=0\r\n[Help]\r\nAutoSend=1\r\nCancel=0\r\n[Sound]\r\nActif=0\r\n");
+  }
+  QStringList ServerArguments() const override { return {"--resident", "Marin"}; }
+
+  // From the lobby: invites `name` to an unrated match of `points` points
+  // and, once it is accepted, goes to the board.
+  static void PlayAMatchWith(UserScript& user, const char* name, int points) {
+    InviteFromLobby(user, name);
+    user.When([] { return lobby::InvDlg && lobby::InvDlg->isVisible(); }, [points] {
+      Ui::TInvDlg& ui = *lobby::InvDlg->ui;
+      ui.SpinEdit2->setValue(points);
+      ui.RadioButton6->setChecked(true);
+      QTest::mouseClick(ui.Button4, Qt::LeftButton);
+    });
+    user.When([] { return lobby::InvDlg && lobby::InvDlg->Page() == lobby::kPageAccepted; },
+              [] { QTest::mouseClick(lobby::InvDlg->ui->Button13, Qt::LeftButton); });
+  }
+  // Back in the lobby after a match, connected, with the match list fetched.
+  static bool BackInLobby() {
+    return lobby::ServDlg && lobby::ServDlg->isVisible() && lobby::ServDlg->OnLobbyPage() && !lobby::InvDlg &&
+           QApplication::activeModalWidget() == lobby::ServDlg;
+  }
+};
+
+}  // namespace
+
+// The whole visit: a match against the computer opponent, played to its
+// result and back in the lobby; then one against a resident player through
+// the relay; then the user quits and the program ends.
+TEST_F(LobbyPlay, TwoWholeMatchesFromTheLobbyAndBackThenQuitting) {
+  MatchHands hands;
+  UserScript user;
+  LogIn(user);
+  PlayAMatchWith(user, "Quillmarble", 1);
+  user.When([&hands] { return hands.resultLines.size() == 1 && BackInLobby(); }, [] {});
+  PlayAMatchWith(user, "Marin", 1);
+  user.When([&hands] { return hands.resultLines.size() == 2 && BackInLobby(); },
+            [] { QTest::mouseClick(lobby::ServDlg->ui->BitBtn2, Qt::LeftButton); });
+  user.Start();
+  const int code = RunProgram(false, 80);
+  EXPECT_EQ(code, 0) << fatal;
+  EXPECT_EQ(user.Done(), 9u);
+  EXPECT_EQ(results, (std::vector<int>{1, 1, 2}));
+  EXPECT_EQ(hands.refused, 0);
+  EXPECT_GT(hands.userTurns, 6);
+  for (const QString& box : hands.boxes) ADD_FAILURE() << "box: " << box.toStdString();
+
+  const auto log = ServerLog(server.Read("server.jsonl"));
+  const auto sent = Messages(log, "Tester", "C>S");
+  const auto invited = std::find(sent.begin(), sent.end(), "@Inv:Marin:20001$");
+  ASSERT_NE(invited, sent.end());
+  const std::vector<std::string> first(sent.begin(), invited), second(invited, sent.end());
+  EXPECT_EQ(Starting(first, "@Play:Quillmarble:20001$").size(), 1u);
+  // Each match is one game: its result once, the purge, and the user free
+  // again. The computer opponent's match is played by this program alone,
+  // the resident's through the relay.
+  const std::regex oneGame("@EndG:(0:[123]|[123]:0):N");
+  ASSERT_EQ(hands.resultLines.size(), 2u);
+  for (const auto* match : {&first, &second}) {
+    const auto endGames = Starting(*match, "@EndG:");
+    ASSERT_EQ(endGames.size(), 1u);
+    EXPECT_TRUE(std::regex_match(endGames[0], oneGame)) << endGames[0];
+    EXPECT_EQ(Starting(*match, "@Purge:").size(), 1u);
+    EXPECT_GE(Starting(*match, "@Dispo:").size(), 1u);
+    // The own score comes second: the winner line names the one who scored.
+    const std::string& e = endGames[0];
+    const std::string winner = e[8] != '0' ? "Tester" : match == &first ? "Quillmarble" : "Marin";
+    EXPECT_EQ(hands.resultLines[match == &first ? 0 : 1].toStdString(), winner + " " + engine::MsgText(20)) << e;
+  }
+  EXPECT_TRUE(Starting(first, "@STo").empty());
+  EXPECT_GT(Starting(second, "@SToS:").size(), 2u);
+  // Both sides report the same result of the relayed match.
+  const auto residentSent = Messages(log, "Marin", "C>S");
+  EXPECT_EQ(Starting(residentSent, "@EndG:"), Starting(second, "@EndG:"));
+  EXPECT_EQ(Starting(residentSent, "@Purge:").size(), 1u);
 }

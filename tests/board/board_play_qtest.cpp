@@ -14,6 +14,7 @@
 #include "board/BoardSkin.h"
 #include "board/BoardView.h"
 #include "board/support/BoardWindow.h"
+#include "board/support/ClickPlayer.h"
 #include "board/MesDlg2.h"
 #include "board/Vainqeur.h"
 #include "ui_Main.h"
@@ -95,46 +96,11 @@ TEST(HitTests, DestinationsAndBearOffRules) {
 // made on the board by clicks.
 class PlayByClicks : public BoardWindow {
  protected:
-  struct Part {
-    int From, Die;
-  };
-  std::vector<Part> plan;
+  std::unique_ptr<boardtest::ClickPlayer> player;
 
-  void PlanTurn() {
-    plan.clear();
-    const engine::ComputerPlay play = engine::Ops.ChooseComputerMove(
-        engine::MakePointBoard(Game.Board, engine::kWhite), engine::kWhite, Game.Dice[0], Game.Dice[1]);
-    const bool doublet = play.Dice[0] == play.Dice[1];
-    for (int k = 0; k < (doublet ? 4 : 2); ++k) {
-      const int die = play.Dice[k < 2 ? k : 0];
-      if (die != 0 && play.From[k] >= 1 && play.From[k] <= 25) plan.push_back({play.From[k], die});
-    }
-  }
-
-  // Plays the user's next part move; false when the board refused it.
   bool PlayNextPart() {
-    if (plan.empty()) PlanTurn();
-    if (plan.empty()) return true;
-    // Where the rules force the larger die, it goes first.
-    auto next = plan.begin();
-    if (Game.MustPlayLarger)
-      for (auto it = plan.begin(); it != plan.end(); ++it)
-        if (it->Die == Game.Dice[Game.SelectedDie - 1]) {
-          next = it;
-          break;
-        }
-    Part part = *next;
-    plan.erase(next);
-    if (Game.MustPlayLarger) part.Die = Game.Dice[Game.SelectedDie - 1];
-    if (!Game.IsDoublet && Game.Dice[Game.SelectedDie - 1] != part.Die) Click(DieCentre(Game.SelectedDie == 1 ? 2 : 1));
-    EXPECT_EQ(Game.Dice[Game.SelectedDie - 1], part.Die)
-        << "dice " << int(Game.Dice[0]) << " " << int(Game.Dice[1]) << " larger " << Game.MustPlayLarger << " from "
-        << part.From << " notice " << NoticeText();
-    Click(CheckerCentre(part.From, engine::kWhite));
-    if (engine::BadRemoteMove)
-      ADD_FAILURE() << "refused " << part.From << " by " << part.Die << ": " << NoticeText() << " dice "
-                    << int(Game.Dice[0]) << " " << int(Game.Dice[1]) << " parts " << int(Game.PartMoves);
-    return !engine::BadRemoteMove;
+    if (!player) player = std::make_unique<boardtest::ClickPlayer>(*form);
+    return player->PlayNextPart();
   }
 
   // Plays until the game has ended; `roll` starts the user's turns.
@@ -165,7 +131,7 @@ class PlayByClicks : public BoardWindow {
         case engine::kPhaseNewGame: Click(NeutralPlace()); break;
         case engine::kPhaseStartOfTurn:
           if (user) {
-            plan.clear();
+            if (player) player->NewTurn();
             roll();
             ++userTurns;
           }

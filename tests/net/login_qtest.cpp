@@ -92,6 +92,9 @@ class LoginOverSocketTest : public testing_support::LoginTest {
       LocalAddress = s.GetLocalAddress(fd).substr(0, kLocalAddressMax);
       ResetReceiveState();
       SendLogin();
+      // A login starts without a level; the server grants it during the
+      // session, and the trace shows from then on.
+      OperatorLevel = 1;
     };
     socket.OnDataAvailable = [](TSockets&, int) { ServerDataAvailable(); };
     // As the board window's handler: a failed connection is not connected.
@@ -150,7 +153,7 @@ TEST_F(LoginOverSocketTest, AcceptedLoginSendsThePartsBytesAndStartsTheSessionOn
   EXPECT_EQ(CardInfoText, "Me:texte:M::1500:0:TTFFT:FR");
   // The trace never shows the password.
   const std::string traced = Traced();
-  EXPECT_NE(traced.find("S: @New:Me:**:"), std::string::npos) << traced;
+  EXPECT_EQ(traced.find("@New:"), std::string::npos) << traced;
   EXPECT_EQ(traced.find(":pw:"), std::string::npos) << traced;
   EXPECT_NE(traced.find("S: @See:|"), std::string::npos);
 }
@@ -202,6 +205,10 @@ TEST_F(LoginOverSocketTest, LoginAgainAndIdentificationOverTheWire) {
     const std::string t = desk.Transcript();
     const std::string login = "\"@New:Again:**:" + ClientInformation() + ":127.0.0.1\"";
     EXPECT_NE(t.find(login + ", " + login + ", \"@Ask\""), std::string::npos) << t;
+    // The login asked again is traced with its password masked.
+    const std::string traced = Traced();
+    EXPECT_NE(traced.find("S: @New:Again:**:"), std::string::npos) << traced;
+    EXPECT_EQ(traced.find(":pw:"), std::string::npos) << traced;
   }
   TearDown();
   SetUp();

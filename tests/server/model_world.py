@@ -33,7 +33,7 @@ standard input closes. It keeps:
               "@EndG2:" are recorded, "@Watch:n" answers "#Watch:" and
               "#WatchS:" with the first position of the match's next game
               (also of a match still to come) and makes the session a
-              watcher from there, "@SeePos:n" answers "#SeePos:", "@RevancheF:" starts
+              watcher from there, "@RevancheF:" starts
               the rematch or, against "Quillmarble", answers "#RevancheF:3"
   residents   --resident Name lists a player of the server's own that accepts
               any invitation (the inviter sends the game starts) and plays
@@ -67,7 +67,7 @@ history     "@History:<n>:<nick>" answers at most n "#History:" lines
               note", the matches the model saw end ("@EndG:") and, for a
               player without any, two against the computer opponent; then
               "#History:Endall|"
-operator    the account "Warden" gets "#SysopR:1|" at login
+operator    operator levels, "@Master:" and "@SeePos:" are operator_desk.py's
 crowd       --crowd PLAYERS,MATCHES lists that many more players, who never
               answer, and live matches among them (to measure a big lobby);
               "@Flood:N" then answers N of their "#Add:" and "#State:"
@@ -95,11 +95,12 @@ import select
 import socket
 import time
 
+import preferences_desk
+import operator_desk
 import registration_desk
 import resident_player
 
 COMPUTER = "Quillmarble"
-OPERATOR = "Warden"
 
 
 def b(text):
@@ -236,7 +237,7 @@ class Match:
 
 class World:
     def __init__(self, version=20, no_answer=(), bots=None, log_path=None, accounts_path=None, ok_acks=False,
-                 residents=()):
+                 residents=(), live=()):
         self.version = version
         self.ok_acks = ok_acks
         # With an accounts file the service has accounts: the sign-up desk
@@ -266,7 +267,7 @@ class World:
             ("@STo:", self.on_sto), ("@SToS:", self.on_stos), ("@SToSP:", self.on_stos),
             ("@Save:", self.on_save), ("@X:", self.on_x), ("@Purge:", self.on_purge),
             ("@EndG2:", self.on_endg2), ("@EndG:", self.on_endg), ("@Watch:", self.on_watch),
-            ("@SeePos:", self.on_seepos), ("@RevancheF:", self.on_revanchef), ("@Leave:", self.on_leave),
+            ("@RevancheF:", self.on_revanchef), ("@Leave:", self.on_leave),
             ("@Lgn:", self.on_lgn), ("@Setup:", self.on_setup), ("@Id:", self.on_id),
             ("@SetInfo:", self.on_setinfo), ("@Pays:", self.on_pays), ("@ClassE:", self.on_class_e),
             ("@ClassM:", self.on_class_countries), ("@ClassP:", self.on_class_p), ("@Class:", self.on_class),
@@ -274,6 +275,10 @@ class World:
             ("@SMes:All:", self.on_smes), ("@Silent:", self.on_silent), ("@Mess:", self.on_mess),
             ("@GetMess:", self.on_getmess),
         ]
+        self.preferences = preferences_desk.PreferencesDesk(self)
+        self.commands += self.preferences.commands()
+        self.operators = operator_desk.Desk(self, live)
+        self.commands = self.operators.commands() + self.commands
         # Uploaded cards and finished matches, by upper-case nickname.
         self.cards = {}
         self.histories = {}
@@ -420,8 +425,9 @@ class World:
         s.logged_in = True
         s.state = 3
         s.deliver(b"#Err:0|")
-        if nick == OPERATOR:
-            s.deliver(b"#SysopR:1|")
+        level = operator_desk.level_of(nick)
+        if level:
+            s.deliver(b(f"#SysopR:{level}|"))
         self.broadcast(b(f"#Add:{nick}:{s.rating}/{s.exp}:{s.info}|"), but=s)
 
     def on_lgn(self, s, rest):
@@ -465,7 +471,7 @@ class World:
                     f"{card.get('text2', '')}:{p.rating}:{p.exp}:{card.get('flags', 'TTFTF')}:{country}:|"
                     f"#GetInfo2:{country}::{p.nick}|"
                     f"#Summary:F0 O{p.exp} M0:{time.strftime('%d-%m-%y %H:%M')}:127.0.0.1:{card.get('email', '')}:"
-                    f"{card.get('position', '')}:|"))
+                    f"{card.get('position', '')}:{card.get('photo', '')}|"))
 
     def on_setinfo(self, s, rest):
         f = rest.split(":")
@@ -651,10 +657,6 @@ class World:
                     f"#WatchS:{m.position}|"))
         s.watching = m
         self.set_state(s, 2, str(m.number))
-
-    def on_seepos(self, s, rest):
-        m = self.matches.get(int(rest)) if rest.isdigit() else None
-        s.deliver(b(f"#SeePos:{m.position}|" if m and m.position else "#SeePos:2:|"))
 
     def on_revanchef(self, s, rest):
         name, _, length = rest.partition(":")

@@ -104,6 +104,8 @@ class ResidentGame:
 
     def __init__(self, length, send, command):
         self.length = int(length) if str(length).isdigit() else 1
+        if self.length > 20000:
+            self.length -= 20000  # an unrated match of that many points
         self.send = send
         self.command = command
         self.scores = {"me": 0, "them": 0}

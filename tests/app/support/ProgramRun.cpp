@@ -7,9 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/ProgramOperations.h"
+#include "app/support/ProgramMain.h"
 #include "board/DataFolder.h"
-#include "board/MainForm.h"
 #include "board/StartUpParts.h"
 #include "engine/GameState.h"
 #include "engine/Operations.h"
@@ -36,21 +35,48 @@ std::string ReadFile(const fs::path& path) {
   return s.str();
 }
 
+int CountPixels(const QImage& shot, const QRect& area, QRgb colour) {
+  int n = 0;
+  const QRect inside = area & shot.rect();
+  for (int y = inside.top(); y <= inside.bottom(); ++y)
+    for (int x = inside.left(); x <= inside.right(); ++x)
+      if (shot.pixel(x, y) == colour) ++n;
+  return n;
+}
+
+QString ScreenshotFile(const QString& name) {
+  const fs::path folder = fs::path(DICEBROOK_TEST_PROGRAM_DIR) / ".." / "screenshots";
+  fs::create_directories(folder);
+  return QString::fromStdString((folder / name.toStdString()).string());
+}
+
 namespace {
 void WriteFile(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 }  // namespace
 
-void ProgramRun::SetUp() {
+ProgramFolders MakeProgramFolders(const fs::path& root) {
   const fs::path built = fs::path(DICEBROOK_TEST_PROGRAM_DIR) / "DATA";
-  program = tmp.path() / "program";
-  data = tmp.path() / "data";
-  fs::create_directories(program / "DATA");
-  fs::create_directories(data / "DATA");
+  ProgramFolders f{root / "program", root / "data", root / "win.ini"};
+  fs::create_directories(f.program / "DATA");
+  fs::create_directories(f.data / "DATA");
   for (const auto& entry : fs::directory_iterator(built)) {
     const std::string name = entry.path().filename().string();
-    if (entry.is_regular_file() && name != "SOUND.DAT") fs::copy_file(entry.path(), program / "DATA" / name);
+    if (entry.is_regular_file() && name != "SOUND.DAT") fs::copy_file(entry.path(), f.program / "DATA" / name);
   }
-  WriteFile(tmp.path() / "win.ini", "[Lumo Sun-Deck]\r\nDicebrook=3.1," + data.string() + "/\r\n");
+  WriteFile(f.winIni, "[Lumo Sun-Deck]\r\nDicebrook=3.1," + f.data.string() + "/\r\n");
+  return f;
+}
+
+void WriteSettings(const fs::path& data, const std::string& login, int language, const std::string& display,
+                   const std::string& net) {
+  WriteFile(data / "QUILLM.INI", "[Net]\r\nLogin=" + login + "\r\n" + net + "[Display]\r\nLangage=" +
+                                     std::to_string(language) + "\r\n" + display);
+}
+
+void ProgramRun::SetUp() {
+  const ProgramFolders folders = MakeProgramFolders(tmp.path());
+  program = folders.program;
+  data = folders.data;
   Settings("Tester", 1);
   savedParts_ = board::Parts;
   engine::Ops = engine::EngineOps{};
@@ -65,30 +91,21 @@ void ProgramRun::TearDown() {
 
 void ProgramRun::Settings(const std::string& login, int language, const std::string& display,
                           const std::string& net) {
-  WriteFile(data / "QUILLM.INI", "[Net]\r\nLogin=" + login + "\r\n" + net + "[Display]\r\nLangage=" +
-                                     std::to_string(language) + "\r\n" + display);
+  WriteSettings(data, login, language, display, net);
 }
 
 int ProgramRun::Run(std::function<void()> atLobby, QStringList args) {
-  board::InitGlobalUnit();
-  app::InstallProgramOperations();
   // Only the platform's box and the lobby's modal run are replaced; the
   // lobby window itself is made as the program makes it.
-  board::Parts.ShowFatal = [this](const QString& text) { fatal = text.toStdString(); };
-  board::Parts.CreateDialogs = [create = board::Parts.CreateDialogs, atLobby](QWidget* board) {
-    create(board);
-    board::Parts.RunLobby = [atLobby](QWidget*) {
-      if (atLobby) atLobby();
-      return 2;
+  return RunTheProgram(args, [this](const QString& text) { fatal = text.toStdString(); }, 20000, [atLobby] {
+    board::Parts.CreateDialogs = [create = board::Parts.CreateDialogs, atLobby](QWidget* board) {
+      create(board);
+      board::Parts.RunLobby = [atLobby](QWidget*) {
+        if (atLobby) atLobby();
+        return 2;
+      };
     };
-  };
-  try {
-    board::TMainForm form(args, [](const fs::path&) -> std::optional<fs::path> { return std::nullopt; });
-    QTimer::singleShot(20000, [] { QCoreApplication::exit(99); });
-    return QApplication::exec();
-  } catch (const board::StartupAbort& abort) {
-    return abort.Code;
-  }
+  });
 }
 
 }  // namespace apptest

@@ -3,6 +3,8 @@
 // and a data folder named by the WIN.INI entry.
 #pragma once
 
+#include <QImage>
+#include <QRect>
 #include <QStringList>
 
 #include <filesystem>
@@ -27,12 +29,21 @@ class EnvVar {
   std::optional<std::string> old_;
 };
 
+// A program folder under `root` holding the built data files, a data folder
+// named by the WIN.INI entry, and their settings file with [Net] Login.
+struct ProgramFolders {
+  std::filesystem::path program, data, winIni;
+};
+ProgramFolders MakeProgramFolders(const std::filesystem::path& root);
+// QUILLM.INI: [Net] Login and more lines of [Net], [Display] Langage and
+// more lines of [Display] (which may open further sections).
+void WriteSettings(const std::filesystem::path& data, const std::string& login, int language,
+                   const std::string& display = {}, const std::string& net = {});
+
 class ProgramRun : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
-  // QUILLM.INI: [Net] Login and more lines of [Net], [Display] Langage and
-  // more lines of [Display].
   void Settings(const std::string& login, int language, const std::string& display = {},
                 const std::string& net = {});
   // Installs the program's operations, then runs the board window's
@@ -51,5 +62,9 @@ class ProgramRun : public ::testing::Test {
 };
 
 std::string ReadFile(const std::filesystem::path& path);
+// How many pixels of `area` have exactly `colour`.
+int CountPixels(const QImage& shot, const QRect& area, QRgb colour);
+// A picture's path in the build's screenshots folder, which it makes.
+QString ScreenshotFile(const QString& name);
 
 }  // namespace apptest

@@ -1,5 +1,7 @@
 #include "board/support/BoardWindow.h"
 
+#include "board/support/ClickPlayer.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -86,7 +88,7 @@ bool BoardWindow::PumpUntil(const std::function<bool()>& done, int ms) {
 QWidget* BoardWindow::PaintBox() const { return form->ui->MainPaintBox; }
 
 void BoardWindow::Click(QPoint pos, Qt::MouseButton button, Qt::KeyboardModifiers mods) {
-  QTest::mouseClick(PaintBox(), button, mods, pos);
+  ClickBoard(*form, pos, button, mods);
 }
 
 void BoardWindow::Key(int key, Qt::KeyboardModifiers mods) {
@@ -101,16 +103,12 @@ void BoardWindow::MoveMouse(QPoint pos, Qt::KeyboardModifiers mods) {
 }
 
 QPoint BoardWindow::CheckerCentre(int point, engine::Side side) const {
-  const int e = engine::TopCheckerAt(engine::Game.Board, point, side);
-  const board::BoardSkin& skin = *form->Skin();
-  return board::CheckerRect(skin, engine::Game.Board[e], engine::Settings::Display::Inverse).center();
+  return boardtest::CheckerCentre(*form, point, side);
 }
 
-QPoint BoardWindow::DieCentre(int die) const {
-  return board::DiePlace(form->Skin()->Layout, engine::Game.SideToMove, die) + QPoint(30, 30);
-}
+QPoint BoardWindow::DieCentre(int die) const { return boardtest::DieCentre(*form, die); }
 
-QPoint BoardWindow::NeutralPlace() const { return QPoint(5, 5); }
+QPoint BoardWindow::NeutralPlace() const { return boardtest::NeutralPlace(); }
 
 void BoardWindow::SetPosition(const std::map<int, int>& side1, const std::map<int, int>& side2) {
   engine::BoardRecord& b = engine::Game.Board;
@@ -133,10 +131,6 @@ void BoardWindow::SetPosition(const std::map<int, int>& side1, const std::map<in
   form->ui->MainPaintBox->update();
 }
 
-std::string BoardWindow::NoticeText() const {
-  if (!form->MesDLg2 || !form->MesDLg2->isVisible()) return {};
-  auto* label = form->MesDLg2->findChild<QLabel*>("Label1");
-  return label ? platform::FromQString(label->text()) : std::string();
-}
+std::string BoardWindow::NoticeText() const { return boardtest::NoticeText(*form); }
 
 }  // namespace boardtest

@@ -1,0 +1,32 @@
+#include "app/support/ProgramMain.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <filesystem>
+#include <optional>
+
+#include "app/ProgramOperations.h"
+#include "board/MainForm.h"
+#include "board/StartUpParts.h"
+
+namespace apptest {
+
+int RunTheProgram(const QStringList& args, std::function<void(const QString&)> showFatal, int timeoutMs,
+                  const std::function<void()>& adjust) {
+  board::InitGlobalUnit();
+  app::InstallProgramOperations();
+  board::Parts.ShowFatal = std::move(showFatal);
+  if (adjust) adjust();
+  try {
+    board::TMainForm form(args, [](const std::filesystem::path&) -> std::optional<std::filesystem::path> {
+      return std::nullopt;
+    });
+    QTimer::singleShot(timeoutMs, [] { QCoreApplication::exit(99); });
+    return QApplication::exec();
+  } catch (const board::StartupAbort& abort) {
+    return abort.Code;
+  }
+}
+
+}  // namespace apptest

@@ -1,0 +1,17 @@
+// The program as main() runs it: its own installation of the operations,
+// then the board window's start-up and its loop with the real lobby.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace apptest {
+
+// `adjust` runs once the operations are installed; a run that outlasts
+// `timeoutMs` ends with 99. The exit code.
+int RunTheProgram(const QStringList& args, std::function<void(const QString&)> showFatal, int timeoutMs,
+                  const std::function<void()>& adjust = {});
+
+}  // namespace apptest

@@ -1,0 +1,104 @@
+// A user's steps, run one after the other from the event loop, each once its
+// condition holds; and the first of them, the login from the lobby.
+#pragma once
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Messages.h"
+#include "lobby/Dlgserv.h"
+#include "platform/Text.h"
+#include "ui_Dlgserv.h"
+
+namespace apptest {
+
+class UserScript {
+ public:
+  struct Step {
+    std::function<bool()> ready;
+    std::function<void()> act;
+  };
+  void When(std::function<bool()> ready, std::function<void()> act) { steps_.push_back({ready, act}); }
+  void Start() { QTimer::singleShot(50, &context_, [this] { Next(); }); }
+  std::size_t Done() const { return next_; }
+  std::size_t Size() const { return steps_.size(); }
+
+ private:
+  void Next() {
+    if (next_ == steps_.size()) return;
+    if (steps_[next_].ready()) steps_[next_++].act();
+    QTimer::singleShot(50, &context_, [this] { Next(); });
+  }
+  std::vector<Step> steps_;
+  std::size_t next_ = 0;
+  // The pending step check goes with the script (a later test's loop must
+  // not run it).
+  QObject context_;
+};
+
+// The question the board asks before the program leaves a connected
+// session (message 57), while it is shown; and its answer, yes or no.
+inline bool QuitQuestionShown() {
+  QWidget* box = QApplication::activeModalWidget();
+  if (!box || box->objectName() != "MessageDlg") return false;
+  const auto* line = box->findChild<QLabel*>("Label1");
+  return line && line->text() == platform::ToQString(engine::MsgText(57) + "Dicebrook?");
+}
+inline void AnswerQuitQuestion(bool quit) {
+  if (QuitQuestionShown())
+    QTest::mouseClick(QApplication::activeModalWidget()->findChild<QPushButton*>(quit ? "Button1" : "Button2"),
+                      Qt::LeftButton);
+}
+
+// The connection page once the lobby shows: nickname, password, "Connexion".
+inline void LogInFromLobby(UserScript& user, const std::string& nick, const std::string& password) {
+  user.When([] { return lobby::ServDlg && lobby::ServDlg->isVisible(); }, [nick, password] {
+    Ui::TServDlg& ui = *lobby::ServDlg->ui;
+    ui.Edit1->setText(platform::ToQString(nick));
+    QTest::keyClicks(ui.Edit2, platform::ToQString(password));
+    QTest::mouseClick(ui.Button1, Qt::LeftButton);
+  });
+}
+
+// A click in the edit (which selects its text), the line typed over it, Enter.
+inline void TypeAndEnter(QLineEdit* edit, const std::string& text) {
+  QTest::mouseClick(edit, Qt::LeftButton);
+  QApplication::processEvents();
+  QTest::keyClicks(edit, platform::ToQString(text));
+  QTest::keyClick(edit, Qt::Key_Return);
+}
+
+inline void ClickTab(QTabWidget* notebook, int page) {
+  QTabBar* tabs = notebook->tabBar();
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(page).center());
+}
+
+inline void ClickRow(QListWidget* list, int row) {
+  list->scrollToItem(list->item(row));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+}
+
+inline std::vector<std::string> ListLines(const QListWidget* list) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < list->count(); ++i) lines.push_back(platform::FromQString(list->item(i)->text()));
+  return lines;
+}
+
+inline bool ListHolds(const QListWidget* list, const std::string& text) {
+  for (const std::string& line : ListLines(list))
+    if (line.find(text) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace apptest
