@@ -409,6 +409,7 @@ class MatchHands {
     if (!form) return;
     if (QWidget* modal = QApplication::activeModalWidget()) {
       if (modal == lobby::ServDlg || modal == lobby::InvDlg || modal == lobby::RMatchDlg) return;
+      if (apptest::QuitQuestionShown()) return;  // the user's own to answer
       if (auto* result = qobject_cast<board::TDlgVainqeur*>(modal)) {
         if (result->isVisible() && resultShown_ != result) {
           resultShown_ = result;
@@ -531,10 +532,11 @@ TEST_F(LobbyPlay, TwoWholeMatchesFromTheLobbyAndBackThenQuitting) {
   PlayAMatchWith(user, "Marin", 1);
   user.When([&hands] { return hands.resultLines.size() == 2 && BackInLobby(); },
             [] { QTest::mouseClick(lobby::ServDlg->ui->BitBtn2, Qt::LeftButton); });
+  user.When(apptest::QuitQuestionShown, [] { apptest::AnswerQuitQuestion(true); });
   user.Start();
   const int code = RunProgram(false, 80);
   EXPECT_EQ(code, 0) << fatal;
-  EXPECT_EQ(user.Done(), 9u);
+  EXPECT_EQ(user.Done(), 10u);
   EXPECT_EQ(results, (std::vector<int>{1, 1, 2}));
   EXPECT_EQ(hands.refused, 0);
   EXPECT_GT(hands.userTurns, 6);
