@@ -38,15 +38,19 @@ start_server() {
   python3 "$top/tests/server/practice_server.py" --model --no-stdin-watch --max-seconds 900 "$@" \
     </dev/null >"$tmp/port" &
   server_pid=$!
-  for ((w = 0; w < 100; w++)); do grep -q '[0-9]' "$tmp/port" && break; sleep 0.1; done
-  port=$(head -1 "$tmp/port" | sed 's/[^0-9]//g')
+  port=
+  for ((w = 0; w < 300 && ${#port} == 0; w++)); do
+    sleep 0.1
+    port=$(grep -o '"game": [0-9]*}' "$tmp/port" | tr -dc 0-9 || true)
+  done
   [ -n "$port" ] || { echo "the practice server did not start" >&2; exit 1; }
   export DICEBROOK_PRACTICE_SERVER=127.0.0.1:$port
 }
 
 # Runs the probe; prints its marks as "key value" lines into $tmp/run.
 run_probe() {
-  DICEBROOK_PROBE_WORLD=$1 timeout 120 "$probe" >"$tmp/run" 2>/dev/null || true
+  DICEBROOK_PROBE_WORLD=$1 timeout 600 ${BENCH_WRAP:-} "$probe" >"$tmp/run" 2>/dev/null || true
+  [ -z "${BENCH_LOG:-}" ] || cat "$tmp/run" >>"$BENCH_LOG"  # every mark, when asked
   grep -q '^lobby-drawn ' "$tmp/run" || { echo "no lobby reached:" >&2; cat "$tmp/run" >&2; exit 1; }
 }
 val() { awk -v k="$1" '$1 == k {print $2}' "$tmp/run"; }

@@ -462,7 +462,11 @@ void TServDlg::Timer2Timer() {
     const QSignalBlocker quiet(list);
     list->setUpdatesEnabled(false);
     list->clear();
-    for (const std::string& line : lines) list->addItem(Q(line));
+    // One insertion of all the rows: thousands of players are listed.
+    QStringList items;
+    items.reserve(static_cast<qsizetype>(lines.size()));
+    for (const std::string& line : lines) items.append(Q(line));
+    list->addItems(items);
     const auto found = selected.isEmpty() ? QList<QListWidgetItem*>() : list->findItems(selected, Qt::MatchExactly);
     list->setCurrentRow(found.isEmpty() ? -1 : list->row(found.front()));
     if (top > 0 && top < list->count()) list->scrollToItem(list->item(top), QAbstractItemView::PositionAtTop);

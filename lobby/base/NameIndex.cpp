@@ -94,10 +94,14 @@ void NameIndex::Grow() {
 // multiple of it), which lets the compiler do a block at a time.
 void NameIndex::Shift(std::int32_t from, std::int32_t to, std::int32_t by) {
   static_assert((kFirstSlots & (kFirstSlots - 1)) == 0);
+  if (to < from) return;
+  const auto span = static_cast<std::uint32_t>(to - from);
   for (std::size_t b = 0; b < slots_.size(); b += kFirstSlots) {
     std::int32_t* block = slots_.data() + b;
+    // from <= s <= to as one unsigned compare; an empty slot (-1) is never
+    // within, since from >= 0.
     for (std::size_t k = 0; k < kFirstSlots; ++k)
-      block[k] += (block[k] >= from && block[k] <= to) ? by : 0;
+      block[k] += static_cast<std::uint32_t>(block[k] - from) <= span ? by : 0;
   }
 }
 

@@ -128,11 +128,8 @@ int FindMatchLine(std::string_view name) {
   const std::string upper = UpperCase(name);
   const std::string left = " " + upper + "/";
   const std::string right = "/" + upper + " ";
-  for (std::size_t i = 0; i < LiveMatches.size(); ++i) {
-    const std::string line = UpperCase(LiveMatches[i]);
-    if (line.find(left) != std::string::npos || line.find(right) != std::string::npos)
-      return static_cast<int>(i);
-  }
+  for (std::size_t i = 0; i < LiveMatches.size(); ++i)
+    if (UpperCaseContains(LiveMatches[i], left) || UpperCaseContains(LiveMatches[i], right)) return static_cast<int>(i);
   return -1;
 }
 
