@@ -73,10 +73,10 @@ TEST_F(MatchHeader, AStartedMatchShowsItsHeaderInTheMatchPanel) {
               ASSERT_TRUE(engine::StartServerMatch());
               engine::Ops.ShowStatusText("A vous de jouer");
               inMatch = Look(form);
-              inMatch.shot.save(apptest::ScreenshotFile("match_header_panels_fr.png"));
+              inMatch.shot.save(apptest::ScreenshotPath("match_header_panels_fr.png"));
               engine::LeaveMatch();
               after = Look(form);
-              after.shot.save(apptest::ScreenshotFile("match_header_left_fr.png"));
+              after.shot.save(apptest::ScreenshotPath("match_header_left_fr.png"));
               g.OpponentName.clear();
               form.hide();
             }),

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QString>
 #include <QStringList>
 
 #include <filesystem>
@@ -18,6 +19,9 @@
 #include "support/TempFolder.h"
 
 namespace apptest {
+
+// Beside the other tests' pictures (the run's program folder is a copy).
+QString ScreenshotPath(const QString& name);
 
 class EnvVar {
  public:
