@@ -125,16 +125,13 @@ void InstallProgramOperations() {
     net::BindServerSocket(*new net::TSockets(board));
     net::BindPhotoSocket(*new net::TSockets(board));
     net::ConnectDlg = new net::TConnectDlg(board);
-    // The fonts are registered by now: the dialogs take the private one.
-    lobby::Actions.DialogFontFace = platform::FromQString(board::DialogFontFamily);
     lobby::CreateLobby(board, QApplication::arguments());
     lobby::InstallPrivateFile();
     lobby::InstallBanner(board);
   };
   board::Parts.RunLobby = lobby::OpenLobby;
   board::Parts.TickerStep = lobby::NewsTickerStep;
-  board::Parts.SettingsLoaded = net::UseStoredLogin;
-  components::MessageBoxOps.SetFont = lobby::SetDialogFont;
+  board::Parts.SettingsLoaded = net::UseStoredLanguage;
   components::MessageBoxOps.Place = [](QWidget* box) {
     if (board::MainForm) board::MainForm->PlaceMessageBox(box);
   };

@@ -32,6 +32,7 @@
 #include "board/StartUpParts.h"
 #include "board/ThinkingCanvas.h"
 #include "board/WindowOperations.h"
+#include "components/DialogFont.h"
 #include "components/FormCatalog.h"
 #include "components/LangDlg.h"
 #include "computer/Install.h"
@@ -41,6 +42,7 @@
 #include "engine/Folders.h"
 #include "engine/GameRecord.h"
 #include "engine/GameState.h"
+#include "engine/MatchSetup.h"
 #include "engine/Messages.h"
 #include "engine/Operations.h"
 #include "engine/PlayerFiles.h"
@@ -60,7 +62,6 @@ namespace board {
 
 QString ApplicationTitle = "DICEBROOK32";
 bool DialogFontRegistered = false;
-QString DialogFontFamily;
 TMainForm* MainForm = nullptr;
 
 namespace {
@@ -168,6 +169,7 @@ void TMainForm::InstallOperations() {
   engine::Ops.Quitting = [this] { return quitting_; };
   engine::Ops.ExitProgram = [this](int code) {
     quitting_ = true;
+    exitCode_ = code;
     QCoreApplication::exit(code);
   };
   engine::Ops.RedrawBoard = [this] { ui->MainPaintBox->update(); };
@@ -223,9 +225,11 @@ void TMainForm::FormCreate() {
   fontId1_ = QFontDatabase::addApplicationFont(QString::fromStdString(font1.string()));
   fontId2_ = QFontDatabase::addApplicationFont(QString::fromStdString(font2.string()));
   DialogFontRegistered = fontId2_ >= 0;
-  DialogFontFamily = DialogFontRegistered ? QFontDatabase::applicationFontFamilies(fontId2_).value(0) : QString();
+  // From here on every dialog, and a message box of the start-up, takes it.
+  components::DialogFontFamily =
+      DialogFontRegistered ? QFontDatabase::applicationFontFamilies(fontId2_).value(0) : QString();
 
-  setWindowTitle("DiceBrook32 " + Version() + " ");
+  engine::ShowPlainTitle();
   for (QToolButton* b : findChildren<QToolButton*>()) b->setGeometry(b->x(), 3, 24, 24);
   MarkerBitmap = QImage(10, 10, QImage::Format_RGB32);
 
@@ -347,7 +351,7 @@ void TMainForm::CreateDialogsStage() {
   engine::NewGame();
   MesDLg2 = new TMesDLg2(this);
   // Over the visible lobby, else over the board's centre.
-  MesDLg2->Place = [this](QWidget* notice) { PlaceDialog(notice); };
+  MesDLg2->Place = [this](QWidget* notice) { MoveDialog(notice); };
   InstallCubeDialogs(this, [this](QWidget* dialog) { PlaceDialog(dialog); });
   InstallGameDialogs(this, [this](QWidget* dialog) { PlaceDialog(dialog); });
   QGuiApplication::restoreOverrideCursor();
@@ -377,8 +381,10 @@ void TMainForm::OpenLobbyStage() {
     std::error_code ec;
     fs::remove(platform::FindFileIgnoringCase(engine::DataFolder / "DATA", work), ec);
   }
-  quitting_ = true;
-  QCoreApplication::exit(0);
+  engine::Game.Spectator = false;
+  // The program ends through the window's close, which writes the
+  // settings; a close the user refuses brings the lobby back.
+  if (!close()) platform::PostPrivateMessage(this, platform::WM_OPENLOBBY);
 }
 
 void TMainForm::customEvent(QEvent* event) {
@@ -448,7 +454,8 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   if (quitting_ || FormCloseQuery()) {
     quitting_ = true;
     event->accept();
-    QCoreApplication::exit(0);
+    // An end already asked for keeps its code.
+    QCoreApplication::exit(exitCode_);
   } else {
     event->ignore();
   }
@@ -468,6 +475,7 @@ void TMainForm::FormDestroy() {
   if (fontId1_ >= 0) QFontDatabase::removeApplicationFont(fontId1_);
   if (fontId2_ >= 0) QFontDatabase::removeApplicationFont(fontId2_);
   fontId1_ = fontId2_ = -1;
+  components::DialogFontFamily.clear();
   // The engine's operations must not reach this window any more.
   engine::Ops = engine::EngineOps{};
 }
@@ -570,7 +578,7 @@ void TMainForm::LayoutBoard() {
   ui->Panel2->setGeometry(0, 0, clientWidth, ui->Panel2->height());
   ui->BoardPanel->setGeometry(0, toolHeight, clientWidth, f[3]);
   ui->Panel1->setGeometry(0, toolHeight + f[3], clientWidth, ui->Panel1->height());
-  ui->Label3->setGeometry(4, 2, clientWidth - 8, ui->Panel1->height() - 4);
+  LayOutStatusPanels(*ui, !ui->Panel5->isHidden());
   ui->centralwidget->setFixedSize(clientWidth, clientHeight);
   // The menu bar counts whether or not the window is on screen yet.
   setFixedSize(clientWidth, clientHeight + (ui->MainMenu2->isHidden() ? 0 : ui->MainMenu2->sizeHint().height()));
@@ -649,6 +657,12 @@ void TMainForm::PlaceMessageBox(QWidget* box) {
 }
 
 void TMainForm::PlaceDialog(QWidget* form) {
+  if (!form) return;
+  components::SetDialogFont(form);
+  MoveDialog(form);
+}
+
+void TMainForm::MoveDialog(QWidget* form) {
   if (!form) return;
   // Placing moves the window; its size is its own.
   const QSize size = form->frameGeometry().size().expandedTo(form->size());

@@ -40,10 +40,9 @@ struct StartupAbort {
 
 // The application's title (kept apart from the windows' own titles).
 extern QString ApplicationTitle;
-// The second private font registered: the dialog font is available.
+// The second private font registered: the dialog font is available (its
+// face is components::DialogFontFamily).
 extern bool DialogFontRegistered;
-// Its face name, as the font file gives it (empty when not registered).
-extern QString DialogFontFamily;
 
 class TMainForm : public QMainWindow {
   Q_OBJECT
@@ -86,8 +85,11 @@ class TMainForm : public QMainWindow {
   int SkinNumber() const { return skinNumber_; }
   const BoardSkin* Skin() const { return skin_ ? &*skin_ : nullptr; }
 
-  // Services of the board window.
+  // Services of the board window. PlaceDialog gives the dialog font, then
+  // moves the dialog as MoveDialog does: over the welcome screen, else over
+  // the visible lobby, else on the board's centre, kept on the screen.
   void PlaceDialog(QWidget* form);
+  void MoveDialog(QWidget* form);
   // The message box: centred as a dialog over the lobby or the board, but on
   // the screen when the board is off it.
   void PlaceMessageBox(QWidget* box);
@@ -132,6 +134,7 @@ class TMainForm : public QMainWindow {
   int fontId1_ = -1, fontId2_ = -1;
   bool paintInstalled_ = false;
   bool quitting_ = false;
+  int exitCode_ = 0;  // the program's exit code once it ends
   bool destroyed_ = false;
   bool layoutOnly_ = false;
 };

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QScreen>
 
+#include "components/DialogFont.h"
 #include "engine/Settings.h"
 #include "platform/Form.h"
 #include "ui_Dlglang.h"
@@ -45,6 +46,7 @@ void TLangDlg::closeEvent(QCloseEvent* event) { event->ignore(); }
 
 int AskLanguage(QWidget* owner) {
   TLangDlg dialog(owner);
+  SetDialogFont(&dialog);
   int language = 0;
   while (language != 1 && language != 2) language = dialog.exec();
   return language;

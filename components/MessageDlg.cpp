@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QScreen>
 
+#include "components/DialogFont.h"
 #include "engine/Operations.h"
 #include "engine/ShowMessage.h"
 #include "platform/Form.h"
@@ -25,7 +26,7 @@ TMessageDlg::TMessageDlg(QWidget* owner)
 TMessageDlg::~TMessageDlg() = default;
 
 void TMessageDlg::Prepare(const std::string& text, int kind) {
-  MessageBoxOps.SetFont(this);
+  SetDialogFont(this);
   const QFontMetrics metrics(font());
   const engine::MessageBoxLayout b = engine::LayOutMessageBox(
       text, kind, [&metrics](std::string_view line) { return metrics.horizontalAdvance(platform::ToQString(line)); },

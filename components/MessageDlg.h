@@ -31,11 +31,10 @@ class TMessageDlg : public platform::Dialog {
   void keyPressEvent(QKeyEvent* event) override;
 };
 
-// What the box takes from the program's windows: the dialog font, given
-// before the box is measured, and its place once it has its size (by
-// default centred over its owner, else on the screen).
+// What the box takes from the program's windows: its place once it has its
+// size (by default centred over its owner, else on the screen). It takes
+// the dialog font before it is measured.
 struct MessageBoxParts {
-  std::function<void(QWidget* box)> SetFont = [](QWidget*) {};
   std::function<void(QWidget* box)> Place;
 };
 extern MessageBoxParts MessageBoxOps;

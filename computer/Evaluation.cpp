@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "computer/BoardBits.h"
+
 namespace computer {
 
 namespace {
@@ -18,9 +20,9 @@ constexpr int K = 1000;
 // Q[p] = 2 (p - 6)^2 for p = 7..25.
 constexpr int Q(int p) { return 2 * (p - 6) * (p - 6); }
 
-// The value of c checkers on point p (1-24), by min(c, 4).
+// The value of c checkers on point p (1-24), by min(c, 4); 0 on the bars.
 struct PointValues {
-  int v[25][5] = {};
+  int v[26][5] = {};
   constexpr PointValues() {
     for (int p = 1; p <= 24; ++p) {
       v[p][1] = kBlot[p];
@@ -31,8 +33,6 @@ struct PointValues {
   }
 };
 constexpr PointValues kPointValue;
-
-int PointValue(int p, int c) { return kPointValue.v[p][std::min(c, 4)]; }
 
 // A side's race count gains c * kRacePerChecker[p] for c checkers at its
 // index p, and loses kRacePerPoint[p] once for the point.
@@ -100,11 +100,10 @@ struct View {
   int operator[](int k) const { return mirrored ? -b[25 - k] : b[k]; }
 };
 
-// `made` holds bit k for each point k (1-24) of the view where the side has
-// two or more checkers. The longest run of them that starts on points 1-12
-// (the first of equal ones), capped at 6, and the other side's checkers
-// below its start.
-Prime LongestPrimeOf(View v, std::uint32_t made) {
+// `made` holds bit k for each point k (1-24) of a side's numbering where it
+// has two or more checkers. The longest run of them that starts on points
+// 1-12 (the first of equal ones), capped at 6; Behind is left to the caller.
+Prime LongestRun(std::uint32_t made) {
   Prime best;
   for (std::uint32_t starts = made & 0x1FFEu; starts != 0;) {
     const int i = std::countr_zero(starts);
@@ -116,9 +115,45 @@ Prime LongestPrimeOf(View v, std::uint32_t made) {
     starts &= ~(((1u << n) - 1) << i);  // later starts in this run are shorter
   }
   best.Length = std::min(best.Length, 6);
-  for (int k = 0; k < best.Start; ++k)
-    if (v[k] < 0) best.Behind -= v[k];
   return best;
+}
+
+// The made points of a side's home (1-6) and of the far end of it (19-21 of
+// the other side's numbering), counted by table: std::popcount is a library
+// call on processors that may lack the instruction, and a loop's varying
+// trip count costs mispredicted branches.
+struct HomeCounts {
+  int ofSix[64] = {};
+  constexpr HomeCounts() {
+    for (int x = 0; x < 64; ++x)
+      for (int k = 0; k < 6; ++k) ofSix[x] += x >> k & 1;
+  }
+};
+constexpr HomeCounts kHomeCounts;
+int MadeInHome(std::uint32_t made) { return kHomeCounts.ofSix[made >> 1 & 0x3F]; }
+int MadeInFarEnd(std::uint32_t made) { return kHomeCounts.ofSix[made >> 19 & 0x7]; }
+
+// The checkers on the indices of `bits`.
+int CheckersOn(const PointBoard& b, std::uint32_t bits) {
+  int n = 0;
+  for (; bits != 0; bits &= bits - 1) n += std::abs(b[std::countr_zero(bits)]);
+  return n;
+}
+
+// The own side's prime and the opponent's checkers below its start (indices
+// 0 to Start - 1).
+Prime OwnPrime(const PointBoard& b, std::uint32_t ownMade, std::uint32_t oppBits) {
+  Prime p = LongestRun(ownMade);
+  p.Behind = CheckersOn(b, oppBits & ((1u << p.Start) - 1));
+  return p;
+}
+
+// The opponent's prime, `oppMade` in its numbering, and the own checkers
+// below its start in that numbering (indices 26 - Start to 25).
+Prime OppPrime(const PointBoard& b, std::uint32_t oppMade, std::uint32_t ownBits) {
+  Prime p = LongestRun(oppMade);
+  p.Behind = CheckersOn(b, ownBits & ~((1u << (26 - p.Start)) - 1));
+  return p;
 }
 
 }  // namespace
@@ -127,7 +162,7 @@ Prime LongestPrime(const PointBoard& b) {
   std::uint32_t made = 0;
   for (int k = 1; k <= 24; ++k)
     if (b[k] >= 2) made |= 1u << k;
-  return LongestPrimeOf(View{b, false}, made);
+  return OwnPrime(b, made, IndexBits(b, CountSign::Negative));
 }
 
 namespace {
@@ -141,6 +176,46 @@ struct PointWeights {
 };
 constexpr PointWeights kGammonWeight{7, 5}, kBackgammonWeight{19, 14};
 
+// std::nearbyint in the default rounding mode, for |x| < 2^51: adding and
+// taking back 1.5 * 2^52 leaves no fraction bits, so the addition rounds.
+// (std::nearbyint is a library call here.)
+double RoundToEven(double x) {
+  constexpr double kShift = 6755399441055744.0;
+  const double shifted = x + kShift;
+  return shifted - kShift;
+}
+
+// What c checkers at index p of their side's numbering add to the sums of
+// the evaluation.
+struct Contribution {
+  int Race = 0;
+  int Points = 0;
+  int Gammon = 0;      // (p - 5) c on points 7-25
+  int Backgammon = 0;  // (p - 14) c on points 19-25
+  int Pips = 0;        // c p, the other side's pips to win
+};
+
+constexpr Contribution ContributionOf(int p, int c) {
+  Contribution k;
+  k.Race = c * kRace.perChecker[p] - kRace.perPoint[p];
+  k.Points = kPointValue.v[p][std::min(c, 4)];
+  k.Gammon = kGammonWeight.v[p] * c;
+  k.Backgammon = kBackgammonWeight.v[p] * c;
+  k.Pips = c * p;
+  return k;
+}
+
+// Looked up for every count a legal board can hold.
+constexpr int kTabledCounts = engine::kCheckersPerSide + 1;
+struct Contributions {
+  Contribution at[26][kTabledCounts] = {};
+  constexpr Contributions() {
+    for (int p = 0; p < 26; ++p)
+      for (int c = 0; c < kTabledCounts; ++c) at[p][c] = ContributionOf(p, c);
+  }
+};
+constexpr Contributions kContribution;
+
 // What the size of a game depends on, seen from its loser.
 struct LoserView {
   int WinnerPips = 0;
@@ -148,12 +223,45 @@ struct LoserView {
   int X = 0;  // sum of (p - 5) c over the loser's points 7-25
   int Y = 0;  // sum of (p - 14) c over its points 19-25
 
-  void Add(int p, int c) {  // a loser's checkers at its own index p
+  void Add(const Contribution& k, int c) {  // a loser's c checkers
     OnBoard += c;
-    X += kGammonWeight.v[p] * c;
-    Y += kBackgammonWeight.v[p] * c;
+    X += k.Gammon;
+    Y += k.Backgammon;
   }
 };
+
+// The sums of one side's checkers.
+struct SideSums {
+  int Race = 0;
+  int Points = 0;
+  int Pips = 0;             // in the side's numbering: the other's pips to win
+  std::uint32_t Made = 0;   // points of its numbering with two or more
+  LoserView Loses;          // but WinnerPips, which the other side's sums give
+
+  void Add(int p, int c, const Contribution& k) {
+    Race += k.Race;
+    Points += k.Points;
+    Pips += k.Pips;
+    Loses.Add(k, c);
+    Made |= static_cast<std::uint32_t>(c >= 2) << p;
+  }
+};
+
+// `bits` are the board's indices of the side's checkers; a mirrored side
+// (the opponent) counts them negative and numbers them from the other end.
+template <bool kMirrored>
+SideSums SumSide(const PointBoard& b, std::uint32_t bits) {
+  SideSums sums;
+  for (; bits != 0; bits &= bits - 1) {
+    const int index = std::countr_zero(bits);
+    const int p = kMirrored ? 25 - index : index;
+    const int c = kMirrored ? -b[index] : b[index];
+    if (c < kTabledCounts) sums.Add(p, c, kContribution.at[p][c]);
+    else sums.Add(p, c, ContributionOf(p, c));
+  }
+  sums.Made &= 0x1FFFFFEu;  // points 1-24: the bars never make a prime
+  return sums;
+}
 
 double Multiplier(const EvalContext& ctx, int cube, int role, double gf, const LoserView& v) {
   if (cube == 1 && ctx.GammonOn) return 1.0;
@@ -164,7 +272,7 @@ double Multiplier(const EvalContext& ctx, int cube, int role, double gf, const L
   const int w = v.WinnerPips < 5 ? 0 : v.WinnerPips;
   if (v.OnBoard < ctx.Checkers) return 1.0;
   if (w == 0) return v.Y > 0 ? 3.0 : 2.0;
-  const int g = static_cast<int>(std::nearbyint(gf * 1000));
+  const int g = static_cast<int>(RoundToEven(gf * 1000));
   const int gammon = std::clamp(v.X * g / w - 1000, 0, 2000);
   const int backgammon = std::clamp(w < 2 * v.Y ? (v.Y + w) * g / w : v.Y * g / w - 1000, 0, 2000);
   return (gammon + backgammon) * 0.5 / 1000 + 1;
@@ -179,57 +287,35 @@ double WinMultiplier(const EvalContext& ctx, int cube, const PointBoard& b, int 
   for (int k = 0; k < 26; ++k) {
     const int c = loser[k];
     if (c < 0) v.WinnerPips += -c * (25 - k);
-    if (c > 0) v.Add(k, c);
+    if (c > 0) v.Add(ContributionOf(k, c), c);
   }
   return Multiplier(ctx, cube, role, gf, v);
 }
 
 double EvaluateBoard(const EvalContext& ctx, const PointBoard& b, double& gf) {
   gf = 1.0;
-  int ownPoints = 0, oppPoints = 0;
-  int ownRace = 0, oppRace = 0;
-  int ownHome = 0, oppInOwnHome = 0, oppHome = 0, ownInOppHome = 0;
-  int ownHigh = -1, oppLow = 26;
-  LoserView ownLoses, oppLoses;
-  std::uint32_t ownMade = 0, oppMade = 0;  // bits of each side's own numbering
-  for (int p = 0; p < 26; ++p) {
-    const int c = b[p];
-    if (c > 0) {
-      ownHigh = p;
-      ownLoses.Add(p, c);
-      oppLoses.WinnerPips += c * p;
-      ownRace += c * kRace.perChecker[p] - kRace.perPoint[p];
-      if (p >= 1 && p <= 24) ownPoints += PointValue(p, c);
-      if (c >= 2) {
-        ownMade |= 1u << p;
-        if (p >= 1 && p <= 6) ++ownHome;
-        if (p >= 19 && p <= 21) ++ownInOppHome;
-      }
-    } else if (c < 0) {
-      if (oppLow == 26) oppLow = p;
-      const int q = 25 - p;
-      oppLoses.Add(q, -c);
-      ownLoses.WinnerPips += -c * q;
-      oppRace += -c * kRace.perChecker[q] - kRace.perPoint[q];
-      if (q >= 1 && q <= 24) oppPoints += PointValue(q, -c);
-      if (c <= -2) {
-        oppMade |= 1u << q;
-        if (p >= 19 && p <= 24) ++oppHome;
-        if (p >= 4 && p <= 6) ++oppInOwnHome;
-      }
-    }
-  }
-  // Points 1-24 only: the bars never make a prime.
-  ownMade &= 0x1FFFFFEu;
-  oppMade &= 0x1FFFFFEu;
+  // Only the indices that hold checkers.
+  const std::uint32_t ownBits = IndexBits(b, CountSign::Positive);
+  const std::uint32_t oppBits = IndexBits(b, CountSign::Negative);
+  const SideSums ownSums = SumSide<false>(b, ownBits), oppSums = SumSide<true>(b, oppBits);
+  const int ownPoints = ownSums.Points, oppPoints = oppSums.Points;
+  const int ownRace = ownSums.Race, oppRace = oppSums.Race;
+  const std::uint32_t ownMade = ownSums.Made, oppMade = oppSums.Made;
+  LoserView ownLoses = ownSums.Loses, oppLoses = oppSums.Loses;
+  ownLoses.WinnerPips = oppSums.Pips;
+  oppLoses.WinnerPips = ownSums.Pips;
   if (ownRace == 0) return WinValue(ctx, b);
   if (oppRace == 0) return -WinValue(ctx.Flipped(), engine::MirrorBoard(b));
 
-  const int A = std::max(ownHome - oppInOwnHome, 0);
-  const int B = std::max(oppHome - ownInOppHome, 0);
+  // Made points in the side's home less the other's made points in the far
+  // end of it.
+  const int A = std::max(MadeInHome(ownMade) - MadeInFarEnd(oppMade), 0);
+  const int B = std::max(MadeInHome(oppMade) - MadeInFarEnd(ownMade), 0);
+  const int ownHigh = ownBits != 0 ? 31 - std::countl_zero(ownBits) : -1;
+  const int oppLow = oppBits != 0 ? std::countr_zero(oppBits) : 26;
   const double ownBar = b[25], oppBar = -b[0];
-  const Prime own = LongestPrimeOf(View{b, false}, ownMade);
-  const Prime opp = LongestPrimeOf(View{b, true}, oppMade);
+  const Prime own = OwnPrime(b, ownMade, oppBits);
+  const Prime opp = OppPrime(b, oppMade, ownBits);
 
   const double r1 = Ratio(ownPoints + 150.0, oppPoints + 150.0);
   const double r2 = Ratio(kStrength[A] * (oppBar + 0.1) + 0.5, kStrength[B] * (ownBar + 0.1) + 0.5);

@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstring>
 
+#include "computer/BoardBits.h"
+
 namespace computer {
 
 using engine::BoardRecord;
@@ -11,37 +13,86 @@ using engine::Side;
 
 namespace {
 
-bool AnyOwnAbove(const PointBoard& b, int from, int to) {
-  for (int k = from; k <= to; ++k)
-    if (b[k] > 0) return true;
-  return false;
-}
-
-// Whether any own checker stands outside the home board (7-25, bar
-// included), eight counts at a time: a byte is positive when it is non-zero
-// and its sign bit is clear.
-bool AnyOwnOutside(const PointBoard& b) {
-  constexpr std::uint64_t kLow = 0x7F7F7F7F7F7F7F7Full, kHigh = 0x8080808080808080ull;
-  std::uint64_t w[3];
-  std::memcpy(&w[0], b.data() + 7, 8);
-  std::memcpy(&w[1], b.data() + 15, 8);
-  std::memcpy(&w[2], b.data() + 18, 8);
-  std::uint64_t any = 0;
-  for (std::uint64_t x : w) any |= (((x & kLow) + kLow) | x) & ~x & kHigh;
-  return any != 0;
-}
-
 bool ValidSide(Side side) { return side == engine::kWhite || side == engine::kBlack; }
 bool ValidDie(int die) { return die >= 0 && die <= kMaxDie; }
 
-std::uint64_t HashBoard(const PointBoard& b) {
-  std::uint64_t w[4] = {0, 0, 0, 0};
-  std::memcpy(w, b.data(), b.size());
-  std::uint64_t h = w[0] * 0x9E3779B97F4A7C15ull;
-  h = (h ^ (h >> 29) ^ w[1]) * 0xBF58476D1CE4E5B9ull;
-  h = (h ^ (h >> 31) ^ w[2]) * 0x94D049BB133111EBull;
-  h = (h ^ (h >> 30) ^ w[3]) * 0x9E3779B97F4A7C15ull;
-  return h ^ (h >> 32);
+// The two sets of points the rules of a part move read, bit k for point k.
+struct PointSets {
+  std::uint32_t own = 0;   // 1-25: the points holding own checkers
+  std::uint32_t open = 0;  // 1-24: the points an own checker may land on
+};
+
+constexpr std::uint32_t kBarBit = 1u << 25;
+constexpr std::uint32_t kHomeBits = 0x7Eu;          // points 1-6
+constexpr std::uint32_t kBoardBits = 0x1FFFFFEu;    // points 1-24
+
+PointSets PointSetsOf(const PointBoard& b) {
+  PointSets sets;
+  sets.own = IndexBits(b, CountSign::Positive) & (kBoardBits | kBarBit);
+  // Opponent checkers on the own bar (a board the rules reject) stop every
+  // move inside the board, as a non-empty bar does.
+  sets.open = b[25] < 0 ? 0 : ~IndexBits(b, CountSign::BelowMinusOne) & kBoardBits;
+  return sets;
+}
+
+// The from-points (bit k for point k) from which a die of 1 to kMaxDie can
+// be played. A checker on the bar must enter first; bearing off needs every
+// own checker home and uses the exact point, or the highest one for a die
+// larger than it.
+inline std::uint32_t LegalFroms(std::uint32_t own, std::uint32_t open, int die) {
+  if (own & kBarBit) return (open >> (25 - die) & 1) ? kBarBit : 0;
+  std::uint32_t legal = own & (open << die);
+  if (own != 0 && (own & ~kHomeBits) == 0) {
+    legal |= own & (1u << die);
+    const int highest = 31 - std::countl_zero(own);
+    if (highest < die) legal |= 1u << highest;
+  }
+  return legal;
+}
+
+// The rule of one part move, without making it.
+inline bool PartIsLegal(const PointBoard& b, int from, int die) {
+  if (from < 1 || from > 25 || die < 1 || die > kMaxDie) return false;
+  const PointSets sets = PointSetsOf(b);
+  return (LegalFroms(sets.own, sets.open, die) >> from & 1) != 0;
+}
+
+// Bit 2k of the result for bit k of `x`.
+constexpr std::uint64_t Spread(std::uint32_t x) {
+  std::uint64_t v = x;
+  v = (v | v << 16) & 0x0000FFFF0000FFFFull;
+  v = (v | v << 8) & 0x00FF00FF00FF00FFull;
+  v = (v | v << 4) & 0x0F0F0F0F0F0F0F0Full;
+  v = (v | v << 2) & 0x3333333333333333ull;
+  return (v | v << 1) & 0x5555555555555555ull;
+}
+
+// The from-points 1 to `highest`.
+constexpr std::uint32_t UpTo(int highest) { return (2u << highest) - 2; }
+
+// A random key per index: a board's hash is the sum of count times key over
+// its indices, so that a part move updates it with a few additions. Hashes
+// are taken relative to the generation's start board.
+struct PointKeys {
+  std::uint64_t key[26] = {};
+  constexpr PointKeys() {
+    std::uint64_t x = 0x9E3779B97F4A7C15ull;
+    for (auto& k : key) {  // splitmix64
+      x += 0x9E3779B97F4A7C15ull;
+      std::uint64_t z = x;
+      z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+      z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+      k = z ^ (z >> 31);
+    }
+  }
+};
+constexpr PointKeys kKeys;
+
+std::uint64_t HashFrom(const PointBoard& start, const PointBoard& b) {
+  std::uint64_t h = 0;
+  for (std::size_t k = 0; k < b.size(); ++k)
+    h += static_cast<std::uint64_t>(static_cast<std::int64_t>(b[k] - start[k])) * kKeys.key[k];
+  return h;
 }
 
 // Board equality in four loads a side instead of a byte loop.
@@ -56,76 +107,36 @@ inline bool SameBoard(const PointBoard& x, const PointBoard& y) {
   return ((a[0] ^ b[0]) | (a[1] ^ b[1]) | (a[2] ^ b[2]) | static_cast<std::uint64_t>(a2 ^ b2)) == 0;
 }
 
-}  // namespace
-
-namespace {
-
-// The rule of one part move, without making it.
-inline bool PartIsLegal(const PointBoard& b, int from, int die) {
-  if (from < 1 || from > 25 || die < 1 || die > kMaxDie) return false;
-  if (b[from] <= 0) return false;
-  const int to = from - die;
-  if (to >= 1) return b[to] > -2 && (b[25] == 0 || from == 25);
-  if (AnyOwnOutside(b)) return false;
-  return to == 0 || !AnyOwnAbove(b, from + 1, 6);
-}
-
-// Makes a part move already known to be legal.
-inline void MovePart(PointBoard& b, int from, int die) {
+// Makes a part move already known to be legal and returns the change of the
+// board's hash. Whether it hits is arithmetic rather than a branch: which
+// moves hit is not predictable.
+inline std::uint64_t MovePart(PointBoard& b, int from, int die) {
   const int to = from - die;
   --b[from];
+  std::uint64_t change = 0 - kKeys.key[from];
   if (to >= 1) {
-    if (b[to] == -1) {
-      b[0] = static_cast<std::int8_t>(b[0] - 1);
-      b[to] = 0;
-    }
-    ++b[to];
+    const int hit = b[to] == -1;  // the blot goes to the opponent's bar
+    b[0] = static_cast<std::int8_t>(b[0] - hit);
+    b[to] = static_cast<std::int8_t>(b[to] + 1 + hit);
+    change += kKeys.key[to] + (kKeys.key[to] - kKeys.key[0]) * static_cast<std::uint64_t>(hit);
   }
+  return change;
 }
 
-// CanPlayDie for a die of 1 to kMaxDie. A checker on the bar must enter
-// first; otherwise the moves inside the board are the common answer, and
-// the bear-off test (which looks at the whole board) runs at most once.
-inline bool CanPlayRealDie(const PointBoard& b, int die) {
-  if (b[25] > 0) return b[25 - die] > -2;
-  const bool barClear = b[25] == 0;
-  for (int from = die + 1; from <= 24; ++from)
-    if (b[from] > 0 && b[from - die] > -2 && barClear) return true;
-  for (int from = std::min(die, 24); from >= 1; --from)
-    if (b[from] > 0) return !AnyOwnOutside(b) && (from == die || !AnyOwnAbove(b, from + 1, 6));
-  return false;
-}
+// A board during a generation, with its own points and hash kept up to date
+// by each part move.
+struct Node {
+  PointBoard board;
+  std::uint32_t own;
+  std::uint64_t hash;
 
-// Of the from-points in `candidates` (bit k for point k, 1-25), those from
-// which a die of 1 to kMaxDie can be played: PartIsLegal for each, with the
-// board-wide bear-off test made at most once.
-inline std::uint32_t LegalAmong(const PointBoard& b, int die, std::uint32_t candidates) {
-  std::uint32_t legal = 0;
-  int outside = -1;  // not yet known
-  for (std::uint32_t left = candidates; left != 0; left &= left - 1) {
-    const int from = std::countr_zero(left);
-    if (b[from] <= 0) continue;
-    const int to = from - die;
-    if (to >= 1) {
-      if (b[to] > -2 && (b[25] == 0 || from == 25)) legal |= 1u << from;
-      continue;
-    }
-    if (outside < 0) outside = AnyOwnOutside(b);
-    if (!outside && (to == 0 || !AnyOwnAbove(b, from + 1, 6))) legal |= 1u << from;
+  // A part move already known to be legal.
+  void Play(int from, int die) {
+    hash += MovePart(board, from, die);
+    own &= ~(static_cast<std::uint32_t>(board[from] == 0) << from);
+    if (from - die >= 1) own |= 1u << (from - die);
   }
-  return legal;
-}
-
-// The points 1-25 that hold own checkers.
-inline std::uint32_t OwnPoints(const PointBoard& b) {
-  std::uint32_t own = 0;
-  for (int k = 1; k <= 25; ++k)
-    if (b[k] > 0) own |= 1u << k;
-  return own;
-}
-
-// The from-points 1 to `highest`.
-constexpr std::uint32_t UpTo(int highest) { return (2u << highest) - 2; }
+};
 
 }  // namespace
 
@@ -139,7 +150,8 @@ bool ApplyDie(PointBoard& b, int from, int die) {
 bool CanPlayDie(const PointBoard& b, int die) {
   if (die == 0) return true;
   if (die < 1 || die > kMaxDie) return false;
-  return CanPlayRealDie(b, die);
+  const PointSets sets = PointSetsOf(b);
+  return LegalFroms(sets.own, sets.open, die) != 0;
 }
 
 bool IsValidPointBoard(const PointBoard& b, std::string* error) {
@@ -179,131 +191,139 @@ class Generator {
     list_.plays_.clear();
     list_.start_ = b;
     list_.twoDice_ = false;
+    const PointSets sets = PointSetsOf(b);
+    start_ = Node{b, sets.own, 0};
+    open_ = sets.open;
   }
-  void Ordinary(const PointBoard& b, int a, int d);
-  void Doublet(const PointBoard& b, int d);
+  void Ordinary(int a, int d);
+  void Doublet(int d);
   void Finish(bool doublet, int a, int d);
 
  private:
+  std::uint32_t Legal(const Node& n, int die) const { return LegalFroms(n.own, open_, die); }
+  // Offers the board of `before`, after one more part move (lastFrom, die)
+  // when lastFrom is not 0; `from` and `dice` describe the whole play.
   // Callers offer only plays whose unplayed dice cannot be played on the
   // board (the rule that a play uses as many dice as it can): they find that
   // once per partial board instead of once per try.
-  void Offer(const PointBoard& board, const std::uint8_t from[4], const std::uint8_t dice[4],
+  void Offer(const Node& before, int lastFrom, int die, const std::uint8_t from[4], const std::uint8_t dice[4],
              int repeat = 1);
-  void DoubletPart(int part, int highest, const PointBoard& before);
-  bool IsListed(const PointBoard& board, std::uint64_t hash) const;
-  void Index(std::uint64_t hash, std::uint32_t play);
+  void DoubletPart(int part, int highest, const Node& before);
+  // The free slot for a board not listed yet; null when it is listed.
+  TMoveList::Slot* FreeSlot(const PointBoard& board, std::uint64_t hash);
+  void GrowIndex();
   void PrepareIndex();
 
   TMoveList& list_;
   bool keep_;
   const BoardScorer* scorer_;
+  Node start_{};
+  // The points an own checker may land on: moves of the own side never
+  // change them during a generation.
+  std::uint32_t open_ = 0;
   std::uint32_t seq_ = 0;
+  std::uint32_t onePartKept_ = 0;  // plays of a single part in the list
+  std::size_t growAt_ = 0;         // the list's length that grows the set
   // The doublet being generated.
   int doubletDie_ = 0;
-  bool marked_[26] = {};
-  std::uint32_t markedBits_ = 0;
   int tuples_[5][26];  // filled by Doublet when keeping duplicates
   std::uint8_t from_[4] = {};
 };
 
 void Generator::PrepareIndex() {
   if (keep_) return;
-  if (list_.slotStamp_.empty()) {
-    list_.slotStamp_.assign(1024, 0);
-    list_.slotPlay_.assign(1024, 0);
-  }
+  if (list_.slots_.empty()) list_.slots_.assign(1024, {});
   if (++list_.stamp_ == 0) {  // wrapped: forget every old stamp
-    std::fill(list_.slotStamp_.begin(), list_.slotStamp_.end(), 0);
+    std::fill(list_.slots_.begin(), list_.slots_.end(), TMoveList::Slot{});
     list_.stamp_ = 1;
   }
+  growAt_ = list_.slots_.size() / 2;
 }
 
-bool Generator::IsListed(const PointBoard& board, std::uint64_t hash) const {
-  const std::size_t mask = list_.slotStamp_.size() - 1;
-  const std::uint32_t* stamps = list_.slotStamp_.data();
-  const std::uint32_t* plays = list_.slotPlay_.data();
+inline TMoveList::Slot* Generator::FreeSlot(const PointBoard& board, std::uint64_t hash) {
+  const std::size_t mask = list_.slots_.size() - 1;
+  TMoveList::Slot* slots = list_.slots_.data();
   const TMoveCandidate* listed = list_.plays_.data();
   for (std::size_t s = hash & mask;; s = (s + 1) & mask) {
-    if (stamps[s] != list_.stamp_) return false;
-    if (SameBoard(listed[plays[s]].Board, board)) return true;
+    if (slots[s].Stamp != list_.stamp_) return &slots[s];
+    if (SameBoard(listed[slots[s].Play].Board, board)) return nullptr;
   }
 }
 
-void Generator::Index(std::uint64_t hash, std::uint32_t play) {
-  if ((list_.plays_.size()) * 2 > list_.slotStamp_.size()) {
-    // Grow and re-insert every listed play (rare: only the first very long
-    // doublet lists of a list's life get here).
-    const std::size_t size = list_.slotStamp_.size() * 2;
-    list_.slotStamp_.assign(size, 0);
-    list_.slotPlay_.assign(size, 0);
-    list_.stamp_ = 1;
-    for (std::uint32_t i = 0; i < play; ++i) Index(HashBoard(list_.plays_[i].Board), i);
+void Generator::GrowIndex() {
+  list_.slots_.assign(list_.slots_.size() * 2, {});
+  list_.stamp_ = 1;
+  growAt_ = list_.slots_.size() / 2;
+  const auto n = static_cast<std::uint32_t>(list_.plays_.size());
+  for (std::uint32_t i = 0; i < n; ++i) {
+    const PointBoard& board = list_.plays_[i].Board;
+    // (Full doublets may list a board twice: the first is the one found.)
+    if (TMoveList::Slot* slot = FreeSlot(board, HashFrom(list_.start_, board))) *slot = {list_.stamp_, i};
   }
-  const std::size_t mask = list_.slotStamp_.size() - 1;
-  std::uint32_t* stamps = list_.slotStamp_.data();
-  std::size_t s = hash & mask;
-  while (stamps[s] == list_.stamp_) s = (s + 1) & mask;
-  stamps[s] = list_.stamp_;
-  list_.slotPlay_[s] = play;
 }
 
-void Generator::Offer(const PointBoard& board, const std::uint8_t from[4], const std::uint8_t dice[4],
-                      int repeat) {
+inline void Generator::Offer(const Node& before, int lastFrom, int die, const std::uint8_t from[4],
+                             const std::uint8_t dice[4], int repeat) {
   const std::uint32_t seq = seq_++;
-  const bool fullDoublet = from[3] != 0 && dice[0] == dice[1];
-  std::uint64_t hash = 0;
+  // The play is made in place and taken back when its board is listed.
+  auto& plays = list_.plays_;
+  const auto index = static_cast<std::uint32_t>(plays.size());
+  TMoveCandidate& play = plays.emplace_back();
+  play.Board = before.board;
+  std::uint64_t hash = before.hash;
+  if (lastFrom != 0) hash += MovePart(play.Board, lastFrom, die);
+  TMoveList::Slot* slot = nullptr;
   if (!keep_) {
-    hash = HashBoard(board);
-    if (!fullDoublet && IsListed(board, hash)) return;
+    slot = FreeSlot(play.Board, hash);
+    // A doublet played in full is kept even when its board is listed.
+    const bool fullDoublet = from[3] != 0 && dice[0] == dice[1];
+    if (!slot && !fullDoublet) {
+      plays.pop_back();
+      return;
+    }
   }
   if (from[1] != 0) list_.twoDice_ = true;
-  const auto index = static_cast<std::uint32_t>(list_.plays_.size());
-  TMoveCandidate& play = list_.plays_.emplace_back();
+  else ++onePartKept_;
   std::memcpy(play.From.data(), from, 4);
   std::memcpy(play.Dice.data(), dice, 4);
-  play.Board = board;
-  play.Eval = scorer_ ? scorer_->Score(board) : 0.0;
+  play.Eval = scorer_ ? scorer_->Score(play.Board) : 0.0;
   play.Seq = seq;
-  if (!keep_) {
-    Index(hash, index);
-  } else {
-    for (int r = 1; r < repeat; ++r) list_.plays_.push_back(list_.plays_[index]);
+  if (keep_) {
+    for (int r = 1; r < repeat; ++r) plays.push_back(plays[index]);
+  } else if (slot) {
+    *slot = {list_.stamp_, index};
+    // Keep the set at most half full (rare: only the first very long
+    // doublet lists of a list's life grow it).
+    if (index + 1 > growAt_) GrowIndex();
   }
 }
 
-void Generator::Ordinary(const PointBoard& b, const int a, const int d) {
+void Generator::Ordinary(const int a, const int d) {
   list_.twoDice_ = false;
   PrepareIndex();
   const int first[2] = {a, d};
-  const std::uint32_t own = OwnPoints(b);
-  const std::uint32_t firstFroms[2] = {LegalAmong(b, a, own), LegalAmong(b, d, own)};
+  const auto A = static_cast<std::uint8_t>(a), D = static_cast<std::uint8_t>(d);
+  const std::uint8_t dice[2][4] = {{A, D, 0, 0}, {D, A, 0, 0}};  // by order
+  const std::uint32_t firstFroms[2] = {Legal(start_, a), Legal(start_, d)};
   for (std::uint32_t left = firstFroms[0] | firstFroms[1]; left != 0;) {
     const int f1 = 31 - std::countl_zero(left);
     left &= ~(1u << f1);
     // The board after part 1, and whether the other die can follow at all,
     // are the same for every f2 of this f1.
     const bool ok1[2] = {(firstFroms[0] >> f1 & 1) != 0, (firstFroms[1] >> f1 & 1) != 0};
-    PointBoard after1[2];
-    bool follows[2] = {false, false};
+    Node after1[2];
     std::uint32_t seconds[2] = {0, 0};  // where the other die can be played then
     for (int order = 0; order < 2; ++order) {
       if (!ok1[order]) continue;
-      after1[order] = b;
-      MovePart(after1[order], f1, first[order]);
-      std::uint32_t own1 = own;
-      if (after1[order][f1] == 0) own1 &= ~(1u << f1);
-      if (f1 - first[order] >= 1) own1 |= 1u << (f1 - first[order]);
-      seconds[order] = LegalAmong(after1[order], first[1 - order], own1);
-      follows[order] = seconds[order] != 0;
+      after1[order] = start_;
+      after1[order].Play(f1, first[order]);
+      seconds[order] = Legal(after1[order], first[1 - order]);
     }
-    // Bit f2 of todo[order]: the second part from f2 is offered. Visiting
-    // the set bits from the highest keeps the generation order of trying
-    // every f2 from f1 down, each with both orders.
+    // Bit f2 of todo[order]: the second part from f2 is offered.
     std::uint32_t todo[2] = {0, 0};
     for (int order = 0; order < 2; ++order) {
       if (!ok1[order]) continue;
-      if (follows[order]) {
+      if (seconds[order] != 0) {
         // A failed second part leaves a playable die: nothing to offer.
         todo[order] = seconds[order] & UpTo(f1);
       } else {
@@ -312,78 +332,75 @@ void Generator::Ordinary(const PointBoard& b, const int a, const int d) {
         todo[order] = keep_ ? UpTo(f1) : (1u << f1);
       }
     }
-    for (std::uint32_t left = todo[0] | todo[1]; left != 0;) {
-      const int f2 = 31 - std::countl_zero(left);
-      left &= ~(1u << f2);
-      for (int order = 0; order < 2; ++order) {
-        if (!(todo[order] >> f2 & 1)) continue;
-        const auto d1 = static_cast<std::uint8_t>(first[order]);
-        const auto d2 = static_cast<std::uint8_t>(first[1 - order]);
-        const std::uint8_t dice[4] = {d1, d2, 0, 0};
-        if (follows[order]) {
-          PointBoard after2 = after1[order];
-          MovePart(after2, f2, d2);
-          const std::uint8_t from[4] = {std::uint8_t(f1), std::uint8_t(f2), 0, 0};
-          Offer(after2, from, dice);
-        } else {
-          const std::uint8_t from[4] = {std::uint8_t(f1), 0, 0, 0};
-          Offer(after1[order], from, dice);
-        }
+    // The generation order tries every f2 from f1 down, each with both
+    // orders: bit 2 f2 + 1 - order of `tries`, visited from the highest.
+    for (std::uint64_t tries = Spread(todo[0]) << 1 | Spread(todo[1]); tries != 0;) {
+      const int bit = 63 - std::countl_zero(tries);
+      tries &= ~(1ull << bit);
+      const int f2 = bit >> 1, order = 1 - (bit & 1);
+      if (seconds[order] != 0) {
+        const std::uint8_t from[4] = {std::uint8_t(f1), std::uint8_t(f2), 0, 0};
+        Offer(after1[order], f2, first[1 - order], from, dice[order]);
+      } else {
+        const std::uint8_t from[4] = {std::uint8_t(f1), 0, 0, 0};
+        Offer(after1[order], 0, 0, from, dice[order]);
       }
     }
   }
 }
 
-void Generator::Doublet(const PointBoard& b, const int d) {
+void Generator::Doublet(const int d) {
   list_.twoDice_ = true;
   PrepareIndex();
   doubletDie_ = d;
-  markedBits_ = 0;
-  for (int p = 1; p <= 25; ++p) {
-    marked_[p] = false;
-    if (p - d >= 1 && b[p - d] <= -2) continue;
-    for (int k = 0; k < 4 && p + k * d <= 25; ++k)
-      if (b[p + k * d] > 0) marked_[p] = true;
-    if (marked_[p]) markedBits_ |= 1u << p;
-  }
   // tuples_[r][p]: the non-increasing r-tuples of marked points, each <= p
-  // (only a list that keeps duplicates repeats a play).
+  // (only a list that keeps duplicates repeats a play). A point is marked
+  // when some own checker could reach it with the die and it could move on
+  // from there: the tries of a part are made from marked points only.
   if (keep_) {
+    // Own checkers on p, p + d, p + 2d or p + 3d, and p - d not the
+    // opponent's point (bit sets: which points qualify is not predictable).
+    const std::uint32_t own = start_.own;
+    const std::uint32_t reach = own | own >> d | own >> 2 * d | own >> 3 * d;
+    const std::uint32_t blocked = IndexBits(start_.board, CountSign::BelowMinusOne) & kBoardBits;
+    const std::uint32_t marked = reach & ~(blocked << d) & (kBoardBits | kBarBit);
     for (int p = 0; p <= 25; ++p) tuples_[0][p] = 1;
     for (int r = 1; r <= 4; ++r) {
       tuples_[r][0] = 0;
-      for (int p = 1; p <= 25; ++p) tuples_[r][p] = tuples_[r][p - 1] + (marked_[p] ? tuples_[r - 1][p] : 0);
+      for (int p = 1; p <= 25; ++p)
+        tuples_[r][p] = tuples_[r][p - 1] + static_cast<int>(marked >> p & 1) * tuples_[r - 1][p];
     }
   }
   for (auto& f : from_) f = 0;
-  DoubletPart(0, 25, b);
+  DoubletPart(0, 25, start_);
 }
 
-// Tries part `part` of a doublet from every marked point up to `highest`
-// (the from-points of a play never increase), then the later parts.
-void Generator::DoubletPart(const int part, const int highest, const PointBoard& before) {
+// Tries part `part` of a doublet from every point up to `highest` (the
+// from-points of a play never increase), then the later parts. A checker can
+// move only from a marked point, so the legal from-points are the tries that
+// succeed.
+void Generator::DoubletPart(const int part, const int highest, const Node& before) {
   const auto D = static_cast<std::uint8_t>(doubletDie_);
   const std::uint8_t dice[4] = {D, D, D, D};
-  if (part == 4) {
-    Offer(before, from_, dice);
-    return;
-  }
-  // Only marked points can ever move this die.
-  const std::uint32_t legal = LegalAmong(before, doubletDie_, markedBits_);
+  const std::uint32_t legal = Legal(before, doubletDie_);
   if (legal == 0) {
     // Every try of this part fails; each offers the board so far once for
     // every way the later parts could have been chosen.
-    if (part > 0) Offer(before, from_, dice, keep_ ? tuples_[4 - part][highest] : 1);
+    if (part > 0) Offer(before, 0, 0, from_, dice, keep_ ? tuples_[4 - part][highest] : 1);
     return;
   }
   // A failed try leaves the die playable: no offer.
   for (std::uint32_t left = legal & UpTo(highest); left != 0;) {
     const int f = 31 - std::countl_zero(left);
     left &= ~(1u << f);
-    PointBoard after = before;
-    MovePart(after, f, doubletDie_);
     from_[part] = static_cast<std::uint8_t>(f);
-    DoubletPart(part + 1, f, after);
+    if (part == 3) {
+      Offer(before, f, doubletDie_, from_, dice);
+    } else {
+      Node after = before;
+      after.Play(f, doubletDie_);
+      DoubletPart(part + 1, f, after);
+    }
     from_[part] = 0;
   }
 }
@@ -392,7 +409,8 @@ void Generator::Finish(bool doublet, int a, int d) {
   auto& plays = list_.plays_;
   if (!doublet) {
     if (list_.twoDice_) {
-      std::erase_if(plays, [](const TMoveCandidate& p) { return p.From[1] == 0; });
+      if (onePartKept_ != 0)
+        std::erase_if(plays, [](const TMoveCandidate& p) { return p.From[1] == 0; });
     } else {
       const int larger = std::max(a, d);
       const bool anyLarger =
@@ -416,8 +434,8 @@ int GenerateMoves(const PointBoard& b, int a, int d, TMoveList& list, bool keepD
   Generator gen(list, keepDuplicates, scorer);
   gen.Start(b);
   if (a < 1 || a > kMaxDie || d < 1 || d > kMaxDie) return 0;
-  if (a == d) gen.Doublet(b, a);
-  else gen.Ordinary(b, a, d);
+  if (a == d) gen.Doublet(a);
+  else gen.Ordinary(a, d);
   gen.Finish(a == d, a, d);
   return static_cast<int>(list.size());
 }

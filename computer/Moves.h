@@ -33,11 +33,11 @@ bool IsValidPointBoard(const PointBoard& b, std::string* error = nullptr);
 // not played; a non-zero die with from-point 0 is a die the play leaves
 // unplayed because it cannot be played.
 struct TMoveCandidate {
-  std::array<std::uint8_t, 4> From{};
-  std::array<std::uint8_t, 4> Dice{};
-  PointBoard Board{};
   double Eval = 0;
   std::uint32_t Seq = 0;  // generation order; later plays win ties
+  std::array<std::uint8_t, 4> From{};
+  std::array<std::uint8_t, 4> Dice{};
+  PointBoard Board{};  // (last, so that the play takes 48 bytes)
 
   int PartsPlayed() const;
   bool UsesTwoDice() const { return From[1] != 0; }
@@ -73,10 +73,13 @@ class TMoveList {
   PointBoard start_{};
   bool twoDice_ = false;
   std::vector<TMoveCandidate> plays_;
-  // Open-addressed set of the boards kept so far: slot = play index + 1,
-  // valid only while its stamp equals the generation's.
-  std::vector<std::uint32_t> slotStamp_;
-  std::vector<std::uint32_t> slotPlay_;
+  // Open-addressed set of the boards kept so far: a slot holds a play's
+  // index, valid only while its stamp equals the generation's.
+  struct Slot {
+    std::uint32_t Stamp = 0;
+    std::uint32_t Play = 0;
+  };
+  std::vector<Slot> slots_;
   std::uint32_t stamp_ = 0;
 };
 

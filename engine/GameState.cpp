@@ -120,7 +120,10 @@ int CheckersAt(const BoardRecord& board, int point, Side side) {
   return n;
 }
 
+int ClosesWithoutConnection = 0;
+
 void ResetGameStateAtStart() {
+  ClosesWithoutConnection = 0;
   Game.AutoFinish = false;
   Game.MatchMode = false;
   Game.RemoteSide = kNoSide;

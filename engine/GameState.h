@@ -114,7 +114,10 @@ int TopCheckerAt(const BoardRecord& board, int point, Side side);
 // Number of checkers of `side` on a point (side 1's numbering).
 int CheckersAt(const BoardRecord& board, int point, Side side);
 
-// Start-of-program reset of the mode flags and the dice seed.
+// Closes of the board window that ConfirmQuit let through while not
+// connected, counted from the program's start.
+extern int ClosesWithoutConnection;
+// Start-of-program reset of the mode flags, the close count and the dice seed.
 void ResetGameStateAtStart();
 
 }  // namespace engine

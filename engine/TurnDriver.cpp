@@ -587,15 +587,14 @@ void NewGame() {
 }
 
 bool ConfirmQuit() {
-  static int closesWithoutConnection = 0;
   if (Ops.IsConnected()) {
     const std::string question = Ops.MessageText(kMsgQuitQuestion) + "Dicebrook" + "?";
     if (Ops.ShowMessage(question, kKindQuestion) == 2) return false;
     Ops.Disconnect();
-  } else if (++closesWithoutConnection > 1) {
-    // A repeated close: the settings are saved by the first one; end
-    // through the event loop, as a normal exit.
-    Ops.ExitProgram(0);
+  } else if (++ClosesWithoutConnection > 1) {
+    // A repeated close ends the program at once with code 1; the first
+    // one saved the settings.
+    Ops.ExitProgram(1);
     return true;
   }
   if (Game.MatchMode) LeaveMatch();

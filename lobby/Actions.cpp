@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include <QPalette>
-#include <QWidget>
-
 #include "engine/GameState.h"
 #include "engine/Operations.h"
 #include "lobby/base/Players.h"
@@ -12,7 +9,6 @@
 #include "lobby/base/Text.h"
 #include "net/Connection.h"
 #include "net/Outgoing.h"
-#include "platform/Text.h"
 
 namespace lobby {
 
@@ -83,18 +79,6 @@ void OpenWebPage(std::string_view address) {
   if (!web || !printable) return;
   if (engine::Ops.ShowMessage(MessageText(316), 9) != 1) return;
   if (!Actions.OpenUrlInBrowser(std::string(address))) engine::Ops.ShowMessage(MessageText(317), 4);
-}
-
-void SetDialogFont(QWidget* window) {
-  if (!window) return;
-  QFont font = window->font();
-  font.setFamily(Actions.DialogFontFace.empty() ? QStringLiteral("MS Sans Serif")
-                                                : platform::ToQString(Actions.DialogFontFace));
-  window->setFont(font);
-  QPalette palette = window->palette();
-  if (palette.color(QPalette::WindowText) == Qt::black)
-    palette.setColor(QPalette::WindowText, window->palette().color(QPalette::Text));
-  window->setPalette(palette);
 }
 
 std::string LobbyCounterText() {

@@ -1,13 +1,13 @@
 // Lobby routines that send commands or reach a window: the preview request
 // of a match, the position sent when a match breaks off, the opening of a
-// web page, the dialog font and the lobby's counters.
+// web page and the lobby's counters.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <string_view>
 
-class QWidget;
+#include "components/DialogFont.h"
 
 namespace lobby {
 
@@ -31,8 +31,6 @@ struct ActionOps {
   std::function<void()> SendMidMovePosition = [] {};
   // Starts the browser on an address; false when that failed.
   std::function<bool(const std::string& address)> OpenUrlInBrowser = [](const std::string&) { return false; };
-  // Face name of the private dialog font; empty when it was not registered.
-  std::string DialogFontFace;
 };
 extern ActionOps Actions;
 
@@ -43,7 +41,8 @@ void SendMidMovePosition();
 // Asks first (message 316); message 317 when the browser did not start.
 // Only http and https addresses are opened.
 void OpenWebPage(std::string_view address);
-void SetDialogFont(QWidget* window);
+// The lobby's windows take the one dialog font of the program.
+using components::SetDialogFont;
 // Message 186 with the number of players and of live matches.
 std::string LobbyCounterText();
 

@@ -60,6 +60,7 @@ void InstallCardWindows(TServDlg* lobby) {
     OwnCardPage->Button8->setText(lobby->ui->Button5->text());
   }
   InstallPreferences(lobby);
+  InstallInvitationCard();
   net::Windows.RankingChanged = [] {
     if (RankingPage) RankingPage->RankingChanged();
   };

@@ -15,10 +15,12 @@
 #include "engine/GameState.h"
 #include "engine/Settings.h"
 #include "lobby/Dlgchat.h"
+#include "lobby/Icons.h"
 #include "lobby/Dlgrmatc.h"
 #include "lobby/LobbyOps.h"
 #include "lobby/base/ChatLines.h"
 #include "lobby/base/Preferences.h"
+#include "net/Commands.h"
 #include "net/Connection.h"
 #include "net/Outgoing.h"
 #include "net/Windows.h"
@@ -153,12 +155,15 @@ class StripFilter : public QObject {
   bool captured_ = false;
 };
 
-void PaintUnread(QPainter& p) {
-  // The unread-message picture: an envelope.
-  p.setBrush(QColor(250, 240, 200));
-  p.setPen(QColor(120, 80, 20));
-  p.drawRect(8, 8, 47, 28);
-  p.drawPolyline(QPolygon({QPoint(8, 8), QPoint(32, 24), QPoint(55, 8)}));
+// The skin's unread-message picture, its mask already in its alpha, over
+// the board; an envelope when the skin has none.
+void PaintUnread(const board::TMainForm& form, QPainter& p) {
+  const board::BoardSkin* skin = form.Skin();
+  if (skin && !(*skin)[board::kUnreadPicture].isNull()) {
+    p.drawImage(0, 0, (*skin)[board::kUnreadPicture]);
+    return;
+  }
+  DrawEnvelope(p, QRect(8, 8, 48, 29));
 }
 
 }  // namespace
@@ -172,11 +177,11 @@ void SpeedButton43Click(board::TMainForm& form) {
   if (game.OpponentName.empty() || game.OpponentName == "Quillmarble" || net::OpponentSessionId.empty() ||
       net::OpponentSessionId == "-1")
     return;
-  std::string text = platform::FromQString(form.ui->Memo1->toPlainText());
-  for (char& c : text)
-    if (c == '\r' || c == '\n') c = ' ';
-  net::Outgoing.Raw("@SToSP:" + net::OpponentSessionId + ":#ModalM:" + text + "|");
-  AddStripLine(form, std::string(1, kOwnStripMark) + "- " + text);
+  // A typed "|" would end the command and send the rest as another one.
+  const std::string command =
+      net::StripLineCommand(net::OpponentSessionId, platform::FromQString(form.ui->Memo1->toPlainText()));
+  net::Outgoing.Raw(command + "|");
+  AddStripLine(form, std::string(1, kOwnStripMark) + "- " + std::string(net::StripLineText(command)));
   form.ui->ListBox1->setCurrentRow(form.ui->ListBox1->count() - 1);
   form.ui->Memo1->clear();
 }
@@ -189,7 +194,7 @@ void InstallChatStrip(board::TMainForm& form) {
   ui.ListBox1->setUniformItemSizes(false);
   ui.Image8->setPixmap(Corner(false));
   ui.Image8->setToolTip("Effacer");
-  ui.PaintBox1->OnPaint = PaintUnread;
+  ui.PaintBox1->OnPaint = [f](QPainter& p) { PaintUnread(*f, p); };
   ui.PaintBox1->hide();
   auto* filter = new StripFilter(form);
   for (QObject* o : {static_cast<QObject*>(ui.Memo1), static_cast<QObject*>(ui.Image8), static_cast<QObject*>(ui.PaintBox1),

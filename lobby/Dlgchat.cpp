@@ -27,6 +27,7 @@
 #include "lobby/LobbyOps.h"
 #include "lobby/MessagesPage.h"
 #include "lobby/RowDrawing.h"
+#include "lobby/WindowLanguage.h"
 #include "lobby/base/ActionNames.h"
 #include "lobby/base/ChatLines.h"
 #include "lobby/base/Preferences.h"
@@ -163,6 +164,10 @@ TChatDlg::TChatDlg() : QWidget(nullptr, Qt::Window), ui(std::make_unique<Ui::TCh
     FormResize();
   });
   for (QLineEdit* edit : {ui->Edit1, ui->Edit2, ui->Edit3, ui->Edit4}) edit->installEventFilter(this);
+  // The pages and the lower group get their size from the notebook and the
+  // splitter after ours: their controls follow them.
+  for (int page = 0; page < ui->TabbedNotebook1->count(); ++page) ui->TabbedNotebook1->widget(page)->installEventFilter(this);
+  ui->GroupBox2->installEventFilter(this);
   for (QListWidget* list : std::initializer_list<QListWidget*>{ui->ListBox2, ui->ListBox3, ui->LListBox1, ui->ListBox4, ui->ListBox5})
     list->viewport()->installEventFilter(this);
 
@@ -258,11 +263,7 @@ TChatDlg::~TChatDlg() {
 static const components::FormRegistration registration{{"Chat.US"}, [] { return std::make_unique<TChatDlg>(); }};
 
 void TChatDlg::FormCreate() {
-  if (Prefs.Language == kLanguageEnglish || Prefs.Language == kLanguageSpanish) {
-    auto* translate = new components::TTranslate(this);
-    translate->FileName = (engine::ProgramFolder / "US" / "Chat.US").string();
-    translate->setTest(1);
-  }
+  TranslateLobbyWindow(this, "Chat.US");
   components::ExpandHintBreaks(this);
   for (QWidget* list : std::initializer_list<QWidget*>{ui->LListBox1, ui->ListBox4, ui->ListBox5}) {
     QFont font = list->font();
@@ -687,6 +688,10 @@ void TChatDlg::FormResize() {
 }
 
 bool TChatDlg::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Resize && (watched == ui->GroupBox2 || watched == ui->TabbedNotebook1->currentWidget())) {
+    FormResize();
+    return false;
+  }
   if (event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
     QListWidget* list = watched == ui->Edit1   ? static_cast<QListWidget*>(ui->ListBox2)
@@ -782,7 +787,12 @@ void InstallChatWindow(TChatDlg* chat) {
   net::Windows.ShowChat = [chat] { chat->ShowChat(); };
   net::Windows.FinishedMatchesChanged = [chat] { chat->ui->ListBox5->viewport()->update(); };
   net::QueueOps.SortChatPlayers = [chat] { chat->ComboBox2Click(); };
-  Others.ShowChat = [chat] { chat->ShowChat(); };
+  // "&Dialogue": the players page, where the lobby's selected player is
+  // selected again.
+  Others.ShowChat = [chat] {
+    chat->ui->TabbedNotebook1->setCurrentIndex(1);
+    chat->ShowChat();
+  };
   Others.AddPrivateChatLine = [chat](const std::string& line) { chat->AddMessage(2, line); };
   Others.RepaintChatPlayers = [chat] { chat->ui->LListBox1->viewport()->update(); };
   Others.SetChatCaption = [chat](const std::string& caption) { chat->setWindowTitle(Q(caption)); };

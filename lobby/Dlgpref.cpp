@@ -21,7 +21,6 @@
 #include "board/MainForm.h"
 #include "components/FormCatalog.h"
 #include "components/LFImage.h"
-#include "components/Translate.h"
 #include "engine/Folders.h"
 #include "engine/Operations.h"
 #include "engine/Settings.h"
@@ -32,6 +31,7 @@
 #include "lobby/LobbyOps.h"
 #include "lobby/OwnCard.h"
 #include "lobby/Welcome.h"
+#include "lobby/WindowLanguage.h"
 #include "lobby/base/ActionNames.h"
 #include "lobby/base/Cards.h"
 #include "lobby/base/PhotoUpload.h"
@@ -111,11 +111,7 @@ TPrefDlg::TPrefDlg(QWidget* owner) : platform::Dialog(owner), ui(std::make_uniqu
   platform::PrepareForm(this);
   SetModalToOwner();
   setWindowFlags(windowFlags() & ~(Qt::WindowContextHelpButtonHint | Qt::WindowMinMaxButtonsHint));
-  if (Prefs.Language == kLanguageEnglish || Prefs.Language == kLanguageSpanish) {
-    auto* translate = new components::TTranslate(this);
-    translate->FileName = (engine::ProgramFolder / "US" / "PREF.US").string();
-    translate->setTest(1);
-  }
+  TranslateLobbyWindow(this, "PREF.US");
   QRadioButton* languages[] = {ui->RadioButton1, ui->RadioButton2, ui->RadioButton3};
   QLabel* flags[] = {ui->Image1, ui->Image2, ui->Image3};
   const char* codes[] = {"FR", "GB", "ES"};
@@ -186,6 +182,7 @@ TPrefDlg::TPrefDlg(QWidget* owner) : platform::Dialog(owner), ui(std::make_uniqu
   connect(ui->Button12, &QPushButton::clicked, this, &TPrefDlg::Button12Click);
   connect(ui->Button13, &QPushButton::clicked, this, &TPrefDlg::Button13Click);
   ui->Button13->setEnabled(false);
+  lastFolder_ = QString::fromStdString(engine::DataFolder.string());
   ShowPhotoSizeLimit(net::PhotoSizeLimit);
   connect(ui->OKBtn, &QPushButton::clicked, this, &TPrefDlg::OKBtnClick);
   LoadSettings();
@@ -222,7 +219,7 @@ void TPrefDlg::ListsRead() {
   RefreshLists();
   ui->PageControl1->setCurrentIndex(kPageLanguage);
   RescanPhotos();
-  lastFolder_ = Q(engine::DataFolder.string());
+  lastFolder_ = QString::fromStdString(engine::DataFolder.string());
   ui->Button13->setEnabled(false);
 }
 
@@ -377,7 +374,8 @@ void TPrefDlg::ShowPhotoFile(const std::string& path, bool chosen) {
   if (!fs::is_regular_file(file, error)) return;
   const std::uintmax_t size = fs::file_size(file, error);
   if (error) return;
-  if (!ui->LFimage2->LoadFromFile(file.string())) ui->LFimage2->Clear();
+  // A picture that does not load leaves the one before.
+  ui->LFimage2->LoadFromFile(file.string());
   shown_ = path;
   chosen_ = chosen ? path : std::string();
   ui->Label18->setProperty("Bytes", QVariant::fromValue<qulonglong>(size));

@@ -29,6 +29,7 @@
 #include "lobby/Dlgrmatc.h"
 #include "lobby/Icons.h"
 #include "lobby/LobbyOps.h"
+#include "lobby/MessagesPage.h"
 #include "lobby/OwnCard.h"
 #include "lobby/PubDlg.h"
 #include "lobby/Rankings.h"
@@ -190,11 +191,13 @@ TServDlg::~TServDlg() {
   if (ServDlg == this) ServDlg = nullptr;
 }
 
-// The ranking and own card pages are made with the lobby's other windows.
+// The ranking, own card and messages pages are made with the lobby's other
+// windows.
 static const components::FormRegistration registration{{"Server.US"}, [] {
   auto lobby = std::make_unique<TServDlg>(nullptr);
   new TRankingPage(lobby.get());
   new TOwnCardPage(lobby.get());
+  new TMessagesPage(lobby->ui->TabMessages);
   return lobby;
 }};
 
@@ -482,7 +485,11 @@ void TServDlg::Timer2Timer() {
     const QSignalBlocker quiet(list);
     list->setUpdatesEnabled(false);
     list->clear();
-    for (const std::string& line : lines) list->addItem(Q(line));
+    // One insertion of all the rows: thousands of players are listed.
+    QStringList items;
+    items.reserve(static_cast<qsizetype>(lines.size()));
+    for (const std::string& line : lines) items.append(Q(line));
+    list->addItems(items);
     const auto found = selected.isEmpty() ? QList<QListWidgetItem*>() : list->findItems(selected, Qt::MatchExactly);
     list->setCurrentRow(found.isEmpty() ? -1 : list->row(found.front()));
     if (top > 0 && top < list->count()) list->scrollToItem(list->item(top), QAbstractItemView::PositionAtTop);

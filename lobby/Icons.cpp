@@ -1,6 +1,7 @@
 #include "lobby/Icons.h"
 
 #include <QPainter>
+#include <QPolygon>
 
 namespace lobby {
 
@@ -38,6 +39,22 @@ QPixmap ListIcon(std::string_view name) {
   if (base == "Iboy") return Draw(QColor(30, 110, 255), edge, 1);
   if (base == "iOrdi") return Draw(QColor(160, 160, 160), edge, 2);
   return {};
+}
+
+void DrawEnvelope(QPainter& p, const QRect& area) {
+  p.setBrush(QColor(250, 240, 200));
+  p.setPen(QColor(120, 80, 20));
+  p.drawRect(area.adjusted(0, 0, -1, -1));
+  p.drawPolyline(QPolygon({area.topLeft(), QPoint(area.center().x(), area.top() + area.height() * 4 / 7),
+                           area.topRight() - QPoint(1, 0)}));
+}
+
+QPixmap MessageIcon() {
+  QPixmap picture(20, 20);
+  picture.fill(Qt::transparent);
+  QPainter p(&picture);
+  DrawEnvelope(p, QRect(1, 4, 18, 12));
+  return picture;
 }
 
 }  // namespace lobby

@@ -23,6 +23,7 @@
 #include "lobby/Dlgserv.h"
 #include "lobby/LobbyCycle.h"
 #include "lobby/LobbyOps.h"
+#include "lobby/MessageIndicators.h"
 #include "lobby/MessagesPage.h"
 #include "lobby/base/MessageStore.h"
 #include "lobby/base/Hooks.h"
@@ -91,6 +92,7 @@ TServDlg* CreateLobby(QWidget* board, const QStringList& arguments) {
   if (ChatDlg) InstallChatWindow(ChatDlg);
   else CreateChatWindow();
   if (auto* model = board ? board->findChild<components::TCustomFrame*>("Frame1") : nullptr) ChatDlg->SetFrameModel(model);
+  InstallMessageIndicators(*lobby, *ChatDlg);
   if (auto* form = dynamic_cast<board::TMainForm*>(board)) InstallChatStrip(*form);
   return lobby;
 }

@@ -22,6 +22,10 @@ void InstallLobby(TServDlg* lobby);
 // The player card, rankings, history, Elo calculator, preview and operator
 // windows, made under the lobby and joined to the dispatcher's table.
 void InstallCardWindows(TServDlg* lobby);
+// The inviter's card on the invitation dialog (the answers marked "I").
+void ShowInvitationPlayerInfo();
+void InstallInvitationCard();
+
 // DATA/Private.dat of the data folder: read now and at each login, written
 // by every change of the favourite and excluded players.
 void InstallPrivateFile();

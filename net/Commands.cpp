@@ -68,6 +68,18 @@ std::string InvitationCommand(std::string_view name, int code, std::string_view 
   return Join(name == kComputerOpponent ? "@Play:" : "@Inv:", name, code, text);
 }
 
+std::string StripLineCommand(std::string_view session, std::string_view text) {
+  std::string command = "@SToSP:" + std::string(session) + ":#ModalM:";
+  for (char c : text) command += c == '|' ? '\xA6' : c == '\r' || c == '\n' ? ' ' : c;
+  if (command.size() > kCommandMax) command.resize(kCommandMax);
+  return command;
+}
+
+std::string_view StripLineText(std::string_view command) {
+  const std::size_t mark = command.find(":#ModalM:");
+  return mark == std::string_view::npos ? std::string_view() : command.substr(mark + 9);
+}
+
 std::string PlayCommand(std::string_view name, int code, std::string_view text) {
   return Join("@Play:", name, code, text);
 }

@@ -40,6 +40,12 @@ struct CardInfo {
   bool NextStartFrench = false;
 };
 std::string SetInfoCommand(const CardInfo& card);
+// A line of the board's chat strip for the opponent's session, framed as
+// SendCommand frames: "|" as 0xA6, line breaks as blanks, the whole within
+// the command limit before the final "|", which the caller adds.
+std::string StripLineCommand(std::string_view session, std::string_view text);
+// The text part of such a command: what the opponent sees.
+std::string_view StripLineText(std::string_view command);
 std::vector<std::string> AvailableCommands(bool holdInvitations, int protocolVersion);
 
 

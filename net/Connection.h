@@ -31,10 +31,12 @@ extern std::uint8_t Connected;
 // Set while the lobby's connect button waits or the connection page is to
 // be handed back.
 extern bool Connecting;
-extern std::string LoginName;      // at most 20 characters ([Net] Login)
-extern std::string LoginPassword;  // at most 20 characters ([Net] Pass)
-extern bool SavePassword;
-extern int ServerIndex;                   // [Net] DefaultServer
+// The login is the settings' own [Net] values, so that whatever the lobby
+// or a rename changes is what the settings file keeps.
+extern std::string& LoginName;      // at most 20 characters ([Net] Login)
+extern std::string& LoginPassword;  // at most 20 characters ([Net] Pass, stored protected)
+extern bool& SavePassword;          // [Net] AskPass
+extern int& ServerIndex;            // [Net] DefaultServer
 extern std::vector<ServerEntry> ServerList;  // at most 6 entries ([Serveur])
 extern std::string LocalAddress;          // dotted local address, at most 15
 // Operator level granted by the server; 0 = none.

@@ -142,10 +142,7 @@ std::shared_ptr<Tclient> StorePlayer(const PlayerFields& p, bool atTop) {
   std::shared_ptr<Tclient> record;
   if (index >= 0) {
     record = lobby::AllPlayers[static_cast<std::size_t>(index)].Record;
-    if (atTop) {
-      lobby::AllPlayers.Delete(index);
-      lobby::AllPlayers.Insert(0, key, record);
-    }
+    if (atTop) lobby::AllPlayers.MoveToTop(static_cast<std::size_t>(index));
   } else {
     if (lobby::AllPlayers.Size() >= lobby::kPlayersMax) return nullptr;
     record = std::make_shared<Tclient>();
@@ -459,6 +456,9 @@ void HandleSummaryI(const std::string& f) {
 void HandleChatLine(const std::string& message) {
   std::string line = message.substr(1);
   if (line.empty() || line.front() != '(') line = "(" + Game().OpponentName + ")" + line;
+  // The sending client writes the label: a "$" would pass it off as the
+  // user's own line (no beep, no indicator, shown as sent).
+  while (line.size() > 1 && line[1] == '$') line.erase(1, 1);
   Windows.AddChatMessage(2, line);
   if (!Windows.ChatVisible() && lobby::Prefs.AskOnPrivateMessage &&
       ShowServerNotice(lobby::MessageText(210), 3) == 1)

@@ -69,6 +69,8 @@ void Sockets1SessionClosed(TSockets& sender, int) {
   lobby::StoredMessageLines.clear();
   lobby::ShownPlayers.Clear();
   lobby::UnfinishedOpponents.clear();
+  // The server grants an operator level to one connection.
+  OperatorLevel = 0;
   SocketOps.ClearMessageStoreLoaded();
   SocketOps.SetOwnCardFlag();
   Connecting = false;

@@ -28,19 +28,45 @@ bool IsShownState(int state) {
 }
 
 int PlayerList::IndexOf(std::string_view name) const {
-  for (std::size_t i = 0; i < lines_.size(); ++i)
-    if (engine::SameTextNoCase(lines_[i].Text, name)) return static_cast<int>(i);
-  return -1;
+  return index_.Find(name, [this](std::size_t i) -> std::string_view { return lines_[i]->Text; });
 }
 
 void PlayerList::Insert(std::size_t at, std::string text, std::shared_ptr<Tclient> record) {
   at = std::min(at, lines_.size());
-  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), PlayerLine{std::move(text), std::move(record)});
+  index_.Inserted(at, text);
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at),
+                std::make_unique<PlayerLine>(PlayerLine{std::move(text), std::move(record)}));
 }
 
 void PlayerList::Delete(int index) {
   if (index < 0 || static_cast<std::size_t>(index) >= lines_.size()) return;
+  index_.Erased(static_cast<std::size_t>(index));
   lines_.erase(lines_.begin() + index);
+}
+
+void PlayerList::MoveToTop(std::size_t index) {
+  if (index == 0 || index >= lines_.size()) return;
+  index_.MovedToTop(index);
+  const auto top = lines_.begin() + static_cast<std::ptrdiff_t>(index);
+  std::rotate(lines_.begin(), top, top + 1);
+}
+
+void PlayerList::Swap(std::size_t a, std::size_t b) {
+  index_.Swapped(a, b);
+  std::swap(lines_[a], lines_[b]);
+}
+
+void PlayerList::Rename(std::size_t index, std::string text) {
+  if (index >= lines_.size()) return;
+  index_.Renamed(index, text);
+  lines_[index]->Text = std::move(text);
+}
+
+std::vector<PlayerLine> PlayerList::Lines() const {
+  std::vector<PlayerLine> out;
+  out.reserve(lines_.size());
+  for (const auto& line : lines_) out.push_back(*line);
+  return out;
 }
 
 int TextList::IndexOf(std::string_view line) const {
@@ -102,11 +128,8 @@ int FindMatchLine(std::string_view name) {
   const std::string upper = UpperCase(name);
   const std::string left = " " + upper + "/";
   const std::string right = "/" + upper + " ";
-  for (std::size_t i = 0; i < LiveMatches.size(); ++i) {
-    const std::string line = UpperCase(LiveMatches[i]);
-    if (line.find(left) != std::string::npos || line.find(right) != std::string::npos)
-      return static_cast<int>(i);
-  }
+  for (std::size_t i = 0; i < LiveMatches.size(); ++i)
+    if (UpperCaseContains(LiveMatches[i], left) || UpperCaseContains(LiveMatches[i], right)) return static_cast<int>(i);
   return -1;
 }
 
@@ -176,9 +199,10 @@ void RemoveInvitations(std::string_view name) {
   }
 }
 
+bool IsHiddenLine(const PlayerLine& line) { return line.Record && line.Record->State == kStateHidden; }
+
 void DropHiddenPlayers() {
-  auto& lines = ShownPlayers.Lines();
-  std::erase_if(lines, [](const PlayerLine& line) { return line.Record && line.Record->State == kStateHidden; });
+  ShownPlayers.DeleteIf(IsHiddenLine);
 }
 
 std::string FormatMatchRating(std::string_view serverLine) {

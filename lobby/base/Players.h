@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "lobby/base/NameIndex.h"
+
 namespace lobby {
 
 enum PlayerState : int {
@@ -53,17 +55,36 @@ class PlayerList {
     Insert(lines_.size(), std::move(text), std::move(record));
   }
   void Delete(int index);
-  void Clear() { lines_.clear(); }
+  // Moves a line to the top, the lines above it down one.
+  void MoveToTop(std::size_t index);
+  void Swap(std::size_t a, std::size_t b);
+  void Rename(std::size_t index, std::string text);
+  // Deletes every line `drop` is true of, keeping the others' order.
+  template <typename Pred>
+  void DeleteIf(const Pred& drop);
+  void Clear() {
+    lines_.clear();
+    index_.Clear();
+  }
   std::size_t Size() const { return lines_.size(); }
   bool Empty() const { return lines_.empty(); }
-  const PlayerLine& operator[](std::size_t i) const { return lines_[i]; }
-  PlayerLine& operator[](std::size_t i) { return lines_[i]; }
-  std::vector<PlayerLine>& Lines() { return lines_; }
-  const std::vector<PlayerLine>& Lines() const { return lines_; }
+  // The lines are changed only through the calls above, which keep the
+  // index by name in step.
+  const PlayerLine& operator[](std::size_t i) const { return *lines_[i]; }
+  // A copy of the lines, as a window keeps them between refreshes.
+  std::vector<PlayerLine> Lines() const;
 
  private:
-  std::vector<PlayerLine> lines_;
+  // Lines held apart, so that moving them within the list moves pointers.
+  std::vector<std::unique_ptr<PlayerLine>> lines_;
+  NameIndex index_;
 };
+
+template <typename Pred>
+void PlayerList::DeleteIf(const Pred& drop) {
+  for (int i = static_cast<int>(lines_.size()) - 1; i >= 0; --i)
+    if (drop(*lines_[static_cast<std::size_t>(i)])) Delete(i);
+}
 
 // A list box used as a data store: lines and one selected line (-1 none).
 struct TextList {
@@ -128,6 +149,7 @@ int UpdatePlayerLists(std::string_view name, int previousState);
 // Removes the player's lines from both invitation lists.
 void RemoveInvitations(std::string_view name);
 
+bool IsHiddenLine(const PlayerLine& line);
 // Drops the ShownPlayers lines of hidden players.
 void DropHiddenPlayers();
 

@@ -24,10 +24,7 @@ const Tclient& RecordOf(const PlayerLine& line) {
 bool IsFreeMember(const Tclient& r) { return r.Info.size() >= 3 && r.Info[2] == 'F'; }
 
 // The key as the sort stores it, a 6-byte real.
-double AsStored(double key) {
-  const auto stored = platform::DoubleToReal48(key);
-  return stored ? platform::Real48ToDouble(*stored) : key;
-}
+double AsStored(double key) { return platform::RoundedAsReal48(key); }
 
 // Hoare's quicksort with keys computed afresh at every comparison.
 template <typename Key, typename KeyAt, typename Swap>
@@ -52,7 +49,7 @@ void QuickSort(int lo, int hi, const KeyAt& keyAt, const Swap& swap,
 
 // Byte order of the text keys.
 struct ByteKey {
-  std::string text;
+  std::string_view text;
   bool operator<(const ByteKey& other) const {
     return std::lexicographical_compare(text.begin(), text.end(), other.text.begin(), other.text.end(),
                                         [](char a, char b) {
@@ -104,22 +101,29 @@ std::string PlayerTextKey(const PlayerLine& line, const PlayerSortOrder& order) 
 
 void SortPlayers(PlayerList& players, const PlayerSortOrder& order) {
   if (order.Choice < kSortName || order.Choice > kSortSex) return;
-  for (int i = static_cast<int>(players.Size()) - 1; i >= 0; --i) {
-    const auto& record = players[static_cast<std::size_t>(i)].Record;
-    if (record && record->State == kStateHidden) players.Delete(i);
-  }
+  players.DeleteIf(IsHiddenLine);
   if (players.Size() < 2) return;
-  auto& lines = players.Lines();
-  const auto swap = [&](int a, int b) { std::swap(lines[static_cast<std::size_t>(a)], lines[static_cast<std::size_t>(b)]); };
-  const int hi = static_cast<int>(lines.size()) - 1;
+  const int hi = static_cast<int>(players.Size()) - 1;
   if (order.Choice == kSortName || order.Choice == kSortCountry) {
-    const auto keyAt = [&](int i) { return ByteKey{PlayerTextKey(lines[static_cast<std::size_t>(i)], order)}; };
-    QuickSort<ByteKey>(0, hi, keyAt, swap, [](ByteKey k) {
-      if (k.text.size() > kPivotKeyMax) k.text.resize(kPivotKeyMax);
-      return k;
+    // A text key depends on its line alone: each is made once and moves
+    // with its line.
+    std::vector<std::string> keys;
+    keys.reserve(players.Size());
+    for (std::size_t i = 0; i < players.Size(); ++i) keys.push_back(PlayerTextKey(players[i], order));
+    const auto swap = [&](int a, int b) {
+      players.Swap(static_cast<std::size_t>(a), static_cast<std::size_t>(b));
+      std::swap(keys[static_cast<std::size_t>(a)], keys[static_cast<std::size_t>(b)]);
+    };
+    const auto keyAt = [&](int i) { return ByteKey{keys[static_cast<std::size_t>(i)]}; };
+    // The pivot is a copy, used only before the calls within.
+    std::string pivot;
+    QuickSort<ByteKey>(0, hi, keyAt, swap, [&pivot](ByteKey k) {
+      pivot.assign(k.text.substr(0, kPivotKeyMax));
+      return ByteKey{pivot};
     });
   } else {
-    const auto keyAt = [&](int i) { return PlayerNumberKey(lines[static_cast<std::size_t>(i)], i, order); };
+    const auto swap = [&](int a, int b) { players.Swap(static_cast<std::size_t>(a), static_cast<std::size_t>(b)); };
+    const auto keyAt = [&](int i) { return PlayerNumberKey(players[static_cast<std::size_t>(i)], i, order); };
     QuickSort<double>(0, hi, keyAt, swap, [](double k) { return k; });
   }
 }

@@ -1,5 +1,6 @@
 #include "lobby/base/Text.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -169,6 +170,36 @@ std::string UpperCase(std::string_view text) {
   std::string out(text);
   for (char& c : out) c = UpperByte(static_cast<unsigned char>(c));
   return out;
+}
+
+bool UpperCaseContains(std::string_view text, std::string_view upper) {
+  if (upper.empty()) return true;
+  const auto same = [&](std::size_t at) {
+    for (std::size_t k = 0; k < upper.size(); ++k)
+      if (UpperByte(static_cast<unsigned char>(text[at + k])) != upper[k]) return false;
+    return true;
+  };
+  // Bytes that another byte upper-cases to.
+  static const std::array<bool, 256> otherCase = [] {
+    std::array<bool, 256> t{};
+    for (int c = 0; c < 256; ++c) {
+      const auto u = static_cast<unsigned char>(UpperByte(static_cast<unsigned char>(c)));
+      if (u != c) t[u] = true;
+    }
+    return t;
+  }();
+  const char first = upper.front();
+  if (!otherCase[static_cast<unsigned char>(first)]) {
+    // A first byte that has no other case (a blank, a bar) is looked for
+    // as it stands.
+    for (std::size_t at = text.find(first); at != std::string_view::npos && at + upper.size() <= text.size();
+         at = text.find(first, at + 1))
+      if (same(at)) return true;
+    return false;
+  }
+  for (std::size_t at = 0; at + upper.size() <= text.size(); ++at)
+    if (same(at)) return true;
+  return false;
 }
 
 std::string_view Trim(std::string_view text) {

@@ -15,6 +15,8 @@ namespace lobby {
 
 // Upper case of a Windows-1252 text, accented letters included.
 std::string UpperCase(std::string_view text);
+// Whether UpperCase(text) holds `upper`, without making the copy.
+bool UpperCaseContains(std::string_view text, std::string_view upper);
 // Without the control characters and blanks at both ends.
 std::string_view Trim(std::string_view text);
 std::string TrimCopy(std::string_view text);

@@ -1,5 +1,6 @@
 #include "platform/base/Real48.h"
 
+#include <bit>
 #include <cmath>
 
 namespace platform {
@@ -38,6 +39,21 @@ std::optional<Real48> DoubleToReal48(double value) {
   if (value < 0) f |= std::uint64_t{1} << 39;
   for (int i = 1; i <= 5; ++i) out[i] = static_cast<std::uint8_t>(f >> (8 * (i - 1)));
   return out;
+}
+
+double RoundedAsReal48(double value) {
+  const double magnitude = std::fabs(value);
+  // Well inside the format's range the 52-bit fraction is rounded to 39
+  // bits, halves to even; a carry goes into the exponent by itself.
+  if (magnitude >= 0x1p-100 && magnitude <= 0x1p100) {
+    auto bits = std::bit_cast<std::uint64_t>(value);
+    constexpr int kDropped = 52 - 39;
+    bits += ((std::uint64_t{1} << (kDropped - 1)) - 1) + ((bits >> kDropped) & 1);
+    bits &= ~((std::uint64_t{1} << kDropped) - 1);
+    return std::bit_cast<double>(bits);
+  }
+  const auto stored = DoubleToReal48(value);
+  return stored ? Real48ToDouble(*stored) : value;
 }
 
 }  // namespace platform

@@ -18,4 +18,9 @@ inline double Real48ToDouble(const Real48& r) { return Real48ToDouble(r.data());
 // zero. Nothing for infinities, NaN and values beyond about 1.7e38.
 std::optional<Real48> DoubleToReal48(double value);
 
+// The value a 6-byte real keeps of `value` (stored, then read back), or
+// `value` itself where the format cannot hold it; without the byte form, for
+// sort keys made by the thousand.
+double RoundedAsReal48(double value);
+
 }  // namespace platform

@@ -2,6 +2,7 @@
 // login the user opens a player's card, the Elo ranking and a history, each
 // filled from the server's answers through the program's own wiring.
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QTest>
 #include <QTimer>
@@ -11,7 +12,7 @@
 #include <functional>
 
 #include "app/ProgramOperations.h"
-#include "app/support/ProgramRun.h"
+#include "app/support/OnlineProgram.h"
 #include "board/MainForm.h"
 #include "board/StartUpParts.h"
 #include "components/LListBox.h"
@@ -19,88 +20,23 @@
 #include "lobby/Dlghist.h"
 #include "lobby/Dlgserv.h"
 #include "lobby/OwnCard.h"
+#include "lobby/PubDlg.h"
 #include "lobby/Rankings.h"
 #include "lobby/base/ActionNames.h"
-#include "net/support/ServerProcess.h"
 #include "ui_Dlgcarte.h"
 #include "ui_Dlghist.h"
 #include "ui_Dlgserv.h"
 
 namespace {
 
-using apptest::EnvVar;
-using apptest::ProgramRun;
-using nettest::ServerProcess;
-
-// Beside the other tests' pictures (the run's program folder is a copy).
-QString ScreenshotPath(const QString& name) {
-  const QString folder = QString(DICEBROOK_TEST_PROGRAM_DIR) + "/../screenshots";
-  QDir().mkpath(folder);
-  return folder + "/" + name;
-}
-
-// Steps run one after the other from the event loop (nested modal loops
-// included), each once its condition holds.
-class Steps {
- public:
-  void When(std::function<bool()> ready, std::function<void()> act) { steps_.push_back({ready, act}); }
-  void Start() { QTimer::singleShot(50, [this] { Next(); }); }
-  std::size_t Done() const { return next_; }
-
- private:
-  void Next() {
-    if (next_ == steps_.size()) return;
-    if (steps_[next_].first()) steps_[next_++].second();
-    QTimer::singleShot(50, [this] { Next(); });
-  }
-  std::vector<std::pair<std::function<bool()>, std::function<void()>>> steps_;
-  std::size_t next_ = 0;
-};
-
-class CardsOnline : public ProgramRun {
- protected:
-  void SetUp() override {
-    ProgramRun::SetUp();
-    ASSERT_TRUE(server.Start("practice_server.py",
-                             {"--model", "--log", QString::fromStdString(server.Path("server.jsonl")),
-                              "--max-seconds", "60"},
-                             "game"));
-    practice = std::make_unique<EnvVar>("DICEBROOK_PRACTICE_SERVER", "127.0.0.1:" + std::to_string(server.Port()));
-  }
-  int RunProgram() {
-    board::InitGlobalUnit();
-    app::InstallProgramOperations();
-    board::Parts.ShowFatal = [this](const QString& text) { fatal = text.toStdString(); };
-    const auto lobbyCycle = board::Parts.RunLobby;
-    board::Parts.RunLobby = [lobbyCycle](QWidget* board) {
-      const int result = lobbyCycle(board);
-      QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
-      return result;
-    };
-    board::TMainForm form({"dicebrook"}, [](const std::filesystem::path&) -> std::optional<std::filesystem::path> {
-      return std::nullopt;
-    });
-    QTimer::singleShot(40000, [] { QCoreApplication::exit(99); });
-    return QApplication::exec();
-  }
-  static void SelectPlayer(const char* name) {
-    Ui::TServDlg& ui = *lobby::ServDlg->ui;
-    ui.LListBox1->setCurrentRow(lobby::ServDlg->IndexInLListBox(name));
-    lobby::ServDlg->UpdateControls();
-  }
-  ServerProcess server;
-  std::unique_ptr<EnvVar> practice;
-};
+using CardsOnline = apptest::OnlineProgram;
+using apptest::ScreenshotPath;
+using apptest::Steps;
 
 TEST_F(CardsOnline, CardRankingAndHistoryComeFromTheServer) {
   Steps user;
   bool cardSeen = false, historySeen = false;
-  user.When([] { return lobby::ServDlg && lobby::ServDlg->isVisible(); }, [] {
-    Ui::TServDlg& ui = *lobby::ServDlg->ui;
-    ui.Edit1->setText("Tester");
-    QTest::keyClicks(ui.Edit2, "secret");
-    QTest::mouseClick(ui.Button1, Qt::LeftButton);
-  });
+  user.When([] { return lobby::ServDlg && lobby::ServDlg->isVisible(); }, [] { LogIn("Tester"); });
   user.When([] { return lobby::ServDlg->OnLobbyPage() && lobby::ServDlg->IndexInLListBox("Quillmarble") >= 0; },
             [] {
               SelectPlayer("Quillmarble");
@@ -119,6 +55,10 @@ TEST_F(CardsOnline, CardRankingAndHistoryComeFromTheServer) {
     QTest::keyClick(lobby::CarteDlg, Qt::Key_Escape);
   });
   user.When([] { return !lobby::CarteDlg->isVisible(); }, [] {
+    // The own card at login named the user's country to the banner and
+    // to the rankings' country choice.
+    EXPECT_EQ(lobby::PubDlg->Text("Edit2"), "DB-FR-1-40");
+    EXPECT_TRUE(lobby::ServDlg->ComboBox5->currentData().toString().endsWith("|FR"));
     lobby::ServDlg->ui->TabbedNotebook1->setCurrentWidget(lobby::ServDlg->ui->TabRanking);
     QTest::mouseClick(lobby::RankingPage->SpeedButton1, Qt::LeftButton);
   });

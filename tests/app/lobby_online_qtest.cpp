@@ -18,6 +18,7 @@
 
 #include "app/ProgramOperations.h"
 #include "app/support/ProgramRun.h"
+#include "app/support/OtherPlayer.h"
 #include "app/support/UserScript.h"
 #include "board/MainForm.h"
 #include "board/StartUpParts.h"
@@ -46,36 +47,12 @@
 
 namespace {
 
+using apptest::AnswerTheMatchNotice;
 using apptest::EnvVar;
+using apptest::OtherPlayer;
 using apptest::ProgramRun;
 using apptest::UserScript;
 using nettest::ServerProcess;
-
-// The other player: the network client of the end-to-end tests in its own
-// process, logged in as `nick`, inviting or accepting.
-class OtherPlayer {
- public:
-  OtherPlayer(int port, const std::string& nick, const QStringList& role) {
-    char pattern[] = "/tmp/dicebrook-other-XXXXXX";
-    if (::mkdtemp(pattern)) dir_ = pattern;
-    QStringList args{"--port", QString::number(port), "--nick", QString::fromStdString(nick), "--probe",
-                     QString::fromStdString(dir_ + "/probe.txt"), "--data-dir", QString::fromStdString(dir_),
-                     "--max-seconds", "60"};
-    if (const char* program = std::getenv("DICEBROOK_PROGRAM_DIR")) args << "--program-dir" << program;
-    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process_.start(DICEBROOK_NET_HARNESS, args + role);
-  }
-  ~OtherPlayer() {
-    process_.kill();
-    process_.waitForFinished(5000);
-    std::error_code ignored;
-    if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
-  }
-
- private:
-  std::string dir_;
-  QProcess process_;
-};
 
 class LobbyOnline : public ProgramRun {
  protected:
@@ -147,26 +124,14 @@ class LobbyOnline : public ProgramRun {
       QTimer::singleShot(0, [&ui] { QTest::mouseClick(ui.Button24, Qt::LeftButton); });
     });
   }
-  // Back in the lobby with no invitation dialog: `check`, then the user quits.
+  // Back in the lobby with no invitation dialog: `check`, then the user
+  // quits and, still connected, says yes to the quit question.
   static void QuitWhenBackInLobby(UserScript& user, std::function<void()> check) {
     user.When([] { return !lobby::InvDlg && lobby::ServDlg->isVisible(); }, [check] {
       check();
       QTest::mouseClick(lobby::ServDlg->ui->BitBtn2, Qt::LeftButton);
     });
-  }
-
-  // The match's notice ("Match en 3 points contre Bob."), answered.
-  static void AnswerTheMatchNotice(UserScript& user, const QString& opponent) {
-    user.When([] {
-      QWidget* box = QApplication::activeModalWidget();
-      return box && box != lobby::ServDlg && box != lobby::InvDlg;
-    }, [opponent] {
-      QWidget* box = QApplication::activeModalWidget();
-      bool notice = false;
-      for (QLabel* label : box->findChildren<QLabel*>()) notice |= label->text().contains(opponent);
-      EXPECT_TRUE(notice);
-      static_cast<QDialog*>(box)->done(1);
-    });
+    user.When(apptest::QuitQuestionShown, [] { apptest::AnswerQuitQuestion(true); });
   }
 
   ServerProcess server;
@@ -249,15 +214,19 @@ TEST_F(LobbyOnline, TheBoardStepsAsideForTheLobbyAndComesBackToItsPlaceWithTheBa
   EXPECT_EQ(boardBannerPicture, first.size());
 }
 
+// Connected, the program asks before it ends; a no brings the lobby back.
 TEST_F(LobbyOnline, QuittingTheLobbyEndsTheProgram) {
   UserScript user;
   LogIn(user);
-  user.When([] { return LobbyShowsPlayer("Tester"); },
-            [] { QTest::mouseClick(lobby::ServDlg->ui->BitBtn2, Qt::LeftButton); });
+  for (bool quit : {false, true}) {
+    user.When([] { return LobbyShowsPlayer("Tester") && lobby::ServDlg->isVisible(); },
+              [] { QTest::mouseClick(lobby::ServDlg->ui->BitBtn2, Qt::LeftButton); });
+    user.When(apptest::QuitQuestionShown, [quit] { apptest::AnswerQuitQuestion(quit); });
+  }
   user.Start();
   EXPECT_EQ(RunProgram(), 0) << fatal;
-  EXPECT_EQ(user.Done(), 2u);
-  EXPECT_EQ(results, (std::vector<int>{2}));
+  EXPECT_EQ(user.Done(), 5u);
+  EXPECT_EQ(results, (std::vector<int>{2, 2}));
   EXPECT_TRUE(Logged("C>S", "@See:|"));
 }
 
@@ -334,7 +303,7 @@ TEST_F(LobbyOnline, AnInvitationRefusedByTheOtherPlayerShowsHisAnswer) {
   QuitWhenBackInLobby(user, [] { EXPECT_TRUE(lobby::SentInvitations.Lines.empty()); });
   user.Start();
   EXPECT_EQ(RunProgram(), 0) << fatal;
-  EXPECT_EQ(user.Done(), 5u);
+  EXPECT_EQ(user.Done(), 6u);
   EXPECT_EQ(results, (std::vector<int>{2}));
   EXPECT_TRUE(Logged("C>S", "@Inv:Bob:5$"));
   EXPECT_TRUE(Logged("S>C", "#Refuse:Bob:5$pas ce soir"));
@@ -354,7 +323,7 @@ TEST_F(LobbyOnline, AnInvitationWithdrawnWhileShownAnswersNothing) {
   QuitWhenBackInLobby(user, [] { EXPECT_TRUE(lobby::ReceivedInvitations.Lines.empty()); });
   user.Start();
   EXPECT_EQ(RunProgram(), 0) << fatal;
-  EXPECT_EQ(user.Done(), 4u);
+  EXPECT_EQ(user.Done(), 5u);
   EXPECT_EQ(results, (std::vector<int>{2}));
   EXPECT_TRUE(Logged("S>C", "#CancelInv:Bob"));
   EXPECT_FALSE(Logged("C>S", "trop tard"));
@@ -411,6 +380,7 @@ class MatchHands {
     if (!form) return;
     if (QWidget* modal = QApplication::activeModalWidget()) {
       if (modal == lobby::ServDlg || modal == lobby::InvDlg || modal == lobby::RMatchDlg) return;
+      if (apptest::QuitQuestionShown()) return;  // the user's own to answer
       if (auto* result = qobject_cast<board::TDlgVainqeur*>(modal)) {
         if (result->isVisible() && resultShown_ != result) {
           resultShown_ = result;
@@ -540,10 +510,11 @@ TEST_F(LobbyPlay, TwoWholeMatchesFromTheLobbyAndBackThenQuitting) {
   PlayAMatchWith(user, "Marin", 1);
   user.When([&hands] { return hands.resultLines.size() == 2 && BackInLobby(); },
             [] { QTest::mouseClick(lobby::ServDlg->ui->BitBtn2, Qt::LeftButton); });
+  user.When(apptest::QuitQuestionShown, [] { apptest::AnswerQuitQuestion(true); });
   user.Start();
   const int code = RunProgram(false, 80);
   EXPECT_EQ(code, 0) << fatal;
-  EXPECT_EQ(user.Done(), 9u);
+  EXPECT_EQ(user.Done(), 10u);
   EXPECT_EQ(results, (std::vector<int>{1, 1, 2}));
   EXPECT_EQ(hands.refused, 0);
   EXPECT_GT(hands.userTurns, 6);
@@ -611,6 +582,7 @@ TEST_F(LobbyPlay, AnUnfinishedMatchIsResumedAndPlayedToItsEnd) {
     EXPECT_TRUE(lobby::UnfinishedMatches.empty());
     QTest::mouseClick(lobby::ServDlg->ui->BitBtn2, Qt::LeftButton);
   });
+  user.When(apptest::QuitQuestionShown, [] { apptest::AnswerQuitQuestion(true); });
   user.Start();
   EXPECT_EQ(RunProgram(false, 80), 0) << fatal;
   EXPECT_EQ(user.Done(), user.Size());

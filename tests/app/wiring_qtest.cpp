@@ -32,7 +32,10 @@
 #include "lobby/Install.h"
 #include "net/ConnectDlg.h"
 #include "net/Connection.h"
+#include "components/DialogFont.h"
+#include "components/LangDlg.h"
 #include "components/MessageDlg.h"
+#include "ui_Dlglang.h"
 #include "components/Translate.h"
 #include "net/Dispatcher.h"
 #include "net/Login.h"
@@ -94,12 +97,46 @@ TEST_F(ProgramWiring, ANoticeClosedWhileTheLobbyRunsKeepsTheLobbysResult) {
   }
 }
 
-// The lobby's dialogs take the private dialog font the board registered.
-TEST_F(ProgramWiring, TheLobbysDialogFontIsTheRegisteredOne) {
-  std::string face;
-  EXPECT_EQ(Run([&] { face = lobby::Actions.DialogFontFace; }), 0) << fatal;
-  EXPECT_FALSE(face.empty());
-  EXPECT_EQ(face, board::DialogFontFamily.toStdString());
+// Every dialog takes the dialog font the board registered: the language
+// question and a message box of the start-up, before the long-lived dialogs
+// exist, and the board's own dialogs, which PlaceDialog places.
+TEST_F(ProgramWiring, EveryDialogTakesTheRegisteredDialogFont) {
+  Settings("Tester", 0);  // the language is asked
+  QString face, language, startUpBox, about;
+  QTimer poll;
+  poll.setInterval(20);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    auto* dialog = modal && modal->objectName() == "LangDlg" ? static_cast<components::TLangDlg*>(modal) : nullptr;
+    if (!dialog) return;
+    poll.stop();
+    face = components::DialogFontFamily;
+    language = dialog->font().family();
+    QTimer::singleShot(0, [&] {
+      QWidget* box = QApplication::activeModalWidget();
+      ASSERT_TRUE(box && box->objectName() == "MessageDlg");
+      startUpBox = box->font().family();
+      QTest::keyClick(box, Qt::Key_Escape);
+    });
+    engine::ShowGameMessage("Before the dialogs", engine::kMsgKindInformation);
+    QTest::mouseClick(dialog->ui->Button1, Qt::LeftButton);
+  });
+  poll.start();
+  EXPECT_EQ(Run([&] {
+              QTimer::singleShot(0, [&] {
+                auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                ASSERT_TRUE(box);
+                about = box->font().family();
+                box->done(1);
+              });
+              board::MainForm->SpeedButton37Click();  // the About box
+            }),
+            0)
+      << fatal;
+  EXPECT_EQ(face, QStringLiteral("DejaVu Sans"));
+  EXPECT_EQ(language, face);
+  EXPECT_EQ(startUpBox, face);
+  EXPECT_EQ(about, face);
 }
 
 TEST_F(ProgramWiring, AServerMatchAgainstTheComputerSetsUpItsPlayersAndHeader) {
@@ -220,12 +257,14 @@ TEST_F(ProgramWiring, TheLoginDescribesThisScreenTheSkinInUseAndTheClientId) {
 
 TEST_F(ProgramWiring, AnAcceptedRenameIsTheLoginOfTheNextStart) {
   bool quitting = false;
-  Run([&] {
-    engine::Ops.RunMessageBox = [](const std::string&, int) { return 1; };
-    net::RequestedNickname = "Renamed";
-    net::DispatchServerMessage("RenameP:0");
-    quitting = engine::Ops.Quitting();
-  });
+  EXPECT_EQ(Run([&] {
+              engine::Ops.RunMessageBox = [](const std::string&, int) { return 1; };
+              net::RequestedNickname = "Renamed";
+              net::DispatchServerMessage("RenameP:0");
+              quitting = engine::Ops.Quitting();
+            }),
+            1)
+      << fatal;
   EXPECT_TRUE(quitting);  // the user starts the program again under the new name
   const std::string ini = apptest::ReadFile(data / "QUILLM.INI");
   EXPECT_NE(ini.find("Login=Renamed"), std::string::npos) << ini;
@@ -368,7 +407,9 @@ TEST_F(ProgramWiring, TheMessageBoxIsInTheDialogFontOverTheLobbyOrTheBoard) {
   Seen overLobby, overBoard, offBoard;
   QRect lobbyFrame;
   QPoint boardCentre;
+  QString family;
   EXPECT_EQ(Run([&] {
+              family = components::DialogFontFamily;
               board::TMainForm* form = board::MainForm;
               form->show();
               form->move(40, 30);
@@ -386,7 +427,6 @@ TEST_F(ProgramWiring, TheMessageBoxIsInTheDialogFontOverTheLobbyOrTheBoard) {
             }),
             0)
       << fatal;
-  const QString family = board::DialogFontFamily;
   ASSERT_FALSE(family.isEmpty());
   for (const Seen* s : {&overLobby, &overBoard, &offBoard}) EXPECT_EQ(s->family, family);
   EXPECT_LE((overLobby.box.center() - lobbyFrame.center()).manhattanLength(), 2);

@@ -18,6 +18,7 @@
 
 #include "board/DataFolder.h"
 #include "board/MainForm.h"
+#include "components/DialogFont.h"
 #include "board/SkinFormat.h"
 #include "board/StartUpParts.h"
 #include "board/support/TestFolders.h"
@@ -380,16 +381,19 @@ TEST_F(StartUp, TheLobbyMessageIsDroppedWhileAModalDialogIsOpen) {
 TEST_F(StartUp, RegistersTheStripAndDialogFonts) {
   lobbyResult = 1;
   bool dotFont = false, dotBold = false;
+  QString dialogFace;
   AtBoard([&] {
     dotFont = QFontDatabase::families().contains(QStringLiteral("fx8000g"));
     dotBold = QFontDatabase::isFixedPitch(QStringLiteral("fx8000g"), QStringLiteral("Bold"));
+    dialogFace = components::DialogFontFamily;
     QCoreApplication::exit(0);
   });
   EXPECT_EQ(Run(), 0);
   EXPECT_TRUE(dotFont);
   EXPECT_TRUE(dotBold);
   EXPECT_TRUE(board::DialogFontRegistered);
-  EXPECT_EQ(board::DialogFontFamily, QStringLiteral("DejaVu Sans"));
+  EXPECT_EQ(dialogFace, QStringLiteral("DejaVu Sans"));
+  EXPECT_TRUE(components::DialogFontFamily.isEmpty());  // gone with the registration
 }
 
 // The banner frame wears the skin's frame sprite and the chat-edit frame

@@ -188,10 +188,11 @@ TEST(MatchSetup, ConfirmQuit) {
   EXPECT_FALSE(Game.MatchMode);
   EXPECT_EQ(saves, 1);
   // Not connected: the first close goes through, a repeated one ends the
-  // program normally.
+  // program at once with code 1.
+  ClosesWithoutConnection = 0;
   EXPECT_TRUE(ConfirmQuit());
   EXPECT_EQ(exits, 0);
   EXPECT_TRUE(ConfirmQuit());
   EXPECT_EQ(exits, 1);
-  EXPECT_EQ(exitCode, 0);
+  EXPECT_EQ(exitCode, 1);
 }

@@ -181,7 +181,9 @@ TEST_F(CardTest, APhotoUnderCheckOrOutsideItsFolderIsNotLoaded) {
              // A marker given off the map is drawn at its edge.
              EXPECT_EQ(MarkerCentre(card), QPoint(355, 0));
              QTest::mouseClick(card.ui->LabelD, Qt::LeftButton);
-             if (std::string(c.photo) == "X") EXPECT_EQ(card.ui->LabelD->text(), "m345");
+             if (std::string(c.photo) == "X") {
+               EXPECT_EQ(card.ui->LabelD->text(), "m345");
+             }
            });
   }
 }

@@ -112,6 +112,7 @@ TEST_F(ChatWindowTest, LinesKeepTheKindTheirFramingGives) {
       {">(Ann)salut", false, "(Ann)salut"},
       {">#Err:9", false, "(Opp)#Err:9"},       // looks like a control message, stays chat
       {">(Ann)>(Bob)x", false, "(Ann)>(Bob)x"},
+      {">($Me)faux", false, "(Me)faux"},        // another's line never passes for the user's own
       {"SMes:A(Bob)bonjour", true, "(Bob)bonjour"},
       {"SMes:F(Bob)a\x01\x1b[2Jb", true, "(Bob)a  [2Jb"},
       {">(Eve)spam", false, ""},
@@ -132,7 +133,7 @@ TEST_F(ChatWindowTest, LinesKeepTheKindTheirFramingGives) {
     EXPECT_EQ(list->item(before)->text().toStdString(), c.line) << c.message;
     EXPECT_EQ(beeps, beepsBefore + 1) << c.message;
   }
-  EXPECT_EQ(chat->ui->ListBox2->count(), 3);
+  EXPECT_EQ(chat->ui->ListBox2->count(), 4);
   EXPECT_EQ(chat->ui->ListBox3->count(), 2);
   // Hidden window: the lobby's indicator, and the board's for private lines.
   EXPECT_TRUE(lobbyIndicator);

@@ -3,11 +3,13 @@
 // or refused, crossing invitations, the computer opponent, excluded players.
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 
 #include "engine/Folders.h"
@@ -20,9 +22,11 @@
 #include "lobby/support/LobbyWindows.h"
 #include "lobby/support/Screenshots.h"
 #include "net/Connection.h"
+#include "net/Dispatcher.h"
 #include "net/Outgoing.h"
 #include "net/ServerEvents.h"
 #include "net/Windows.h"
+#include "support/TempFolder.h"
 #include "ui_Dlginv.h"
 #include "ui_Dlgserv.h"
 
@@ -39,20 +43,22 @@ class Script {
   void Then(Step step) { steps_.push_back({std::move(step), false}); }
   // A step for the next dialog, once the one before has closed.
   void ThenNext(Step step) { steps_.push_back({std::move(step), true}); }
-  void Start() { QTimer::singleShot(10, [this] { Next(); }); }
+  void Start() { QTimer::singleShot(10, &context_, [this] { Next(); }); }
   bool Done() const { return next_ == steps_.size(); }
 
  private:
   void Next() {
     if (Done()) return;
     if (!InvDlg || !InvDlg->isVisible() || (steps_[next_].second && InvDlg == last_)) {
-      QTimer::singleShot(10, [this] { Next(); });
+      QTimer::singleShot(10, &context_, [this] { Next(); });
       return;
     }
     last_ = InvDlg;
     steps_[next_++].first(*last_);
-    QTimer::singleShot(10, [this] { Next(); });
+    QTimer::singleShot(10, &context_, [this] { Next(); });
   }
+  // The pending step goes with the script, never into the next test.
+  QObject context_;
   std::vector<std::pair<Step, bool>> steps_;
   std::size_t next_ = 0;
   TInvDlg* last_ = nullptr;
@@ -260,4 +266,54 @@ TEST_F(InvitationsTest, ALostConnectionWhileWaitingClosesTheDialogAndTheLobbyOnc
   EXPECT_EQ(InvDlg, nullptr);
   EXPECT_FALSE(lobby->isVisible());
   EXPECT_EQ(sent, (std::vector<std::string>{"@Inv:Ann:1$"}));  // no cancel sent into a lost connection
+}
+
+// The inviter's card, asked for by the server's "I" answers, fills the
+// received page's card panel once; its photo only from the photo folder.
+TEST_F(InvitationsTest, TheInvitersCardFillsTheCardPanelOnce) {
+  TempFolder tmp;
+  const auto savedData = engine::DataFolder;
+  engine::DataFolder = tmp.path();
+  std::filesystem::create_directories(tmp.path() / "IMAGES");
+  QImage photo(80, 100, QImage::Format_RGB32);
+  photo.fill(Qt::red);
+  ASSERT_TRUE(photo.save(QString::fromStdString((tmp.path() / "IMAGES" / "ann.jpg").string()), "JPG", 100));
+  ReceivedInvitations.Lines = {"Ann : 5$bonjour"};
+  Script script;
+  script.Then([&](TInvDlg& d) {
+    EXPECT_FALSE(net::Windows.InvitationCardShown());
+    net::DispatchServerMessage("GetInfoI:Ann Smith:Salut:F:Texte:1600:20:TTTTT:FR");
+    net::DispatchServerMessage("GetInfo2I:FR::Ann");
+    net::DispatchServerMessage("SummaryI:F1 O2 M3:01-12-26 10:00:1.2.3.4:a@x:1/2/3:ann.jpg");
+    EXPECT_EQ(d.ui->Label17->text(), "Ann Smith");
+    EXPECT_TRUE(net::Windows.InvitationCardShown());
+    auto* details = d.ui->Panel7->findChild<QLabel*>("Label24");
+    ASSERT_TRUE(details);
+    EXPECT_TRUE(details->text().startsWith("Ann\n1600"));
+    EXPECT_TRUE(d.ui->Panel7->toolTip().startsWith("Salut\nTexte"));
+    auto* marks = d.ui->Panel7->findChild<QLabel*>("Image2");
+    ASSERT_TRUE(marks);
+    EXPECT_FALSE(marks->pixmap().isNull());
+    EXPECT_FALSE(d.ui->LabelD->isVisible());
+    const QImage shot = d.grab().toImage();
+    shot.save(testing_support::ScreenshotPath("invitation_card_fr.png"));
+    ASSERT_EQ(shot.size(), QSize(424, 330));
+    const QPoint centre = d.ui->LFimage1->mapTo(&d, d.ui->LFimage1->rect().center());
+    const QColor c = shot.pixelColor(centre);
+    EXPECT_TRUE(c.red() > 220 && c.green() < 40 && c.blue() < 40) << c.name().toStdString();
+    // A second card while one shows changes nothing.
+    net::DispatchServerMessage("GetInfoI:Eve:::::1400:3:TTFTT:DE");
+    net::DispatchServerMessage("SummaryI:F0 O0 M0:01-12-26 10:00:1.2.3.4::1/2/3:../QUILLM.INI");
+    EXPECT_EQ(d.ui->Label17->text(), "Ann Smith");
+    // A photo name that would leave the photo folder shows no photo.
+    d.ui->Label17->clear();
+    net::DispatchServerMessage("SummaryI:F0 O0 M0:01-12-26 10:00:1.2.3.4::1/2/3:../IMAGES/ann.jpg");
+    EXPECT_TRUE(d.ui->LFimage1->pixmap().isNull());
+    EXPECT_TRUE(d.ui->LabelD->isVisible());
+    QTest::mouseClick(d.ui->Button5, Qt::LeftButton);
+  });
+  script.Start();
+  QTest::qWait(1300);  // the lobby's one-second poll
+  EXPECT_TRUE(script.Done());
+  engine::DataFolder = savedData;
 }

@@ -202,48 +202,83 @@ TEST_F(MessagesPageTest, TheMessageActionWritesToAConnectedOrAnAbsentPlayer) {
   EXPECT_EQ(ChatDlg->ui->ListBox2->item(0)->text(), "($Ann)on joue ?");
 }
 
-TEST_F(MessagesPageTest, ThePageAndTheDialogAreDrawn) {
-  Fetch({"GetMess:Ann:19/12/26:10:30:lu", "GetMess:Bob:19/12/26:11:00:protege", "GetMess:Carl:19/12/26:12:00:nouveau"});
-  page->ui->ListBox9->setCurrentRow(1);
-  page->OpenSelected();
-  page->BitBtn1Click();
-  page->ui->ListBox9->setCurrentRow(0);
-  page->OpenSelected();
-  EXPECT_EQ(page->ui->Memo1->toPlainText(), "nouveau");
-  lobby->resize(640, 480);
-  lobby->ui->TabbedNotebook1->setCurrentWidget(lobby->ui->TabMessages);
-  lobby->show();
-  QApplication::processEvents();
-  const QImage shot = page->grab().toImage();
-  shot.save(testing_support::ScreenshotPath("messages_page_fr.png"));
-  ASSERT_EQ(shot.size(), QSize(340, 352));
-  // The padlock at the protected row's top-left corner (second row).
-  const QPoint row = page->ui->ListBox9->viewport()->mapTo(page, page->ui->ListBox9->visualItemRect(page->ui->ListBox9->item(1)).topLeft());
-  // Not selected: XOR-copied over the row's background.
-  const QRgb back = shot.pixel(row + QPoint(page->ui->ListBox9->viewport()->width() - 3, 2));
-  const QRgb xored = (qRgb(200, 160, 0) ^ back) | 0xFF000000u;
-  int gold = 0;
-  for (int y = 0; y < 14; ++y)
-    for (int x = 0; x < 14; ++x)
-      if (shot.pixel(row + QPoint(x, y)) == xored) ++gold;
-  EXPECT_GT(gold, 20);
-  // Ann's line was never opened: unread, drawn bold.
-  EXPECT_EQ(MessageFlag(page->ui->ListBox9->item(2)->text().toStdString()), 'F');
-  EXPECT_EQ(MessageFlag(page->ui->ListBox9->item(0)->text().toStdString()), 'T');
+// The page as a user sees it in each language, and TMailDlg.
+TEST_F(MessagesPageTest, ThePageAndTheDialogAreDrawnInFrenchAndEnglish) {
+  messages[265] = "m265";  // the protect button's two captions
+  messages[266] = "m266";
+  struct Language {
+    int language;
+    const char* suffix;
+    std::vector<const char*> buttons;  // Supprimer, Supprimer tous, Mettre a jour, Nouveau, Repondre
+    std::vector<const char*> header;
+    const char* send;
+  };
+  const std::vector<Language> languages = {
+      {kLanguageFrench, "fr", {"&Supprimer", "Supprimer &tous", "Mettre à jour", "Nouveau message", "Repondre"},
+       {"Message de", "Date"}, "Envoyer"},
+      {kLanguageEnglish, "en", {"&Delete", "Delete &all", "Update", "New message", "Reply"}, {"From", "Date"}, "Send"},
+  };
+  for (const Language& l : languages) {
+    SCOPED_TRACE(l.suffix);
+    // The lobby as the program makes it in that language.
+    delete ChatDlg;
+    delete lobby;
+    Prefs.Language = l.language;
+    if (l.language == kLanguageEnglish) components::ArchivePath = (engine::ProgramFolder / "DATA" / "US.DAT").string();
+    MessagesLoaded = false;
+    StoredMessageLines.clear();
+    fs::remove_all(folder / "DATA");
+    fs::create_directories(folder / "DATA");
+    lobby = CreateLobby(nullptr, {"dicebrook"});
+    page = MessagesPage;
+    ASSERT_NE(page, nullptr);
+    Fetch({"GetMess:Ann:19/12/26:10:30:lu", "GetMess:Bob:19/12/26:11:00:protege", "GetMess:Carl:19/12/26:12:00:nouveau"});
+    page->ui->ListBox9->setCurrentRow(1);
+    page->OpenSelected();
+    page->BitBtn1Click();
+    EXPECT_EQ(page->ui->BitBtn1->text(), "m266");
+    page->ui->ListBox9->setCurrentRow(0);
+    page->OpenSelected();
+    EXPECT_EQ(page->ui->Memo1->toPlainText(), "nouveau");
+    EXPECT_EQ(page->ui->BitBtn1->text(), "m265");
+    lobby->resize(640, 480);
+    lobby->ui->TabbedNotebook1->setCurrentWidget(lobby->ui->TabMessages);
+    lobby->show();
+    QApplication::processEvents();
+    const std::vector<QPushButton*> buttons = {page->ui->Button10, page->ui->Button16, page->ui->Button14,
+                                               page->ui->Button15, page->ui->Button21};
+    for (std::size_t i = 0; i < buttons.size(); ++i) EXPECT_EQ(buttons[i]->text(), QString::fromUtf8(l.buttons[i]));
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(page->ui->Header3->Sections().Get(i), QString::fromUtf8(l.header[static_cast<std::size_t>(i)]));
+    EXPECT_EQ(page->ui->Header3->Sections().Width(0), 132);
+    const QImage shot = page->grab().toImage();
+    shot.save(testing_support::ScreenshotPath(QString("messages_page_%1.png").arg(l.suffix)));
+    ASSERT_EQ(shot.size(), QSize(340, 352));
+    // The padlock at the protected row's top-left corner (second row).
+    const QPoint row = page->ui->ListBox9->viewport()->mapTo(page, page->ui->ListBox9->visualItemRect(page->ui->ListBox9->item(1)).topLeft());
+    // Not selected: XOR-copied over the row's background.
+    const QRgb back = shot.pixel(row + QPoint(page->ui->ListBox9->viewport()->width() - 3, 2));
+    const QRgb xored = (qRgb(200, 160, 0) ^ back) | 0xFF000000u;
+    int gold = 0;
+    for (int y = 0; y < 14; ++y)
+      for (int x = 0; x < 14; ++x)
+        if (shot.pixel(row + QPoint(x, y)) == xored) ++gold;
+    EXPECT_GT(gold, 20);
+    // The selected row (the newest message) is drawn in the highlight colour.
+    const QPoint first = page->ui->ListBox9->viewport()->mapTo(page, QPoint(2, 2));
+    EXPECT_EQ(shot.pixelColor(first), page->ui->ListBox9->palette().color(QPalette::Highlight));
+    // Ann's line was never opened: unread, drawn bold.
+    EXPECT_EQ(MessageFlag(page->ui->ListBox9->item(2)->text().toStdString()), 'F');
+    EXPECT_EQ(MessageFlag(page->ui->ListBox9->item(0)->text().toStdString()), 'T');
 
-  for (const int language : {kLanguageFrench, kLanguageEnglish}) {
-    Prefs.Language = language;
-    if (language == kLanguageEnglish) components::ArchivePath = (engine::ProgramFolder / "DATA" / "US.DAT").string();
     TMailDlg d;
     d.ui->Edit1->setText("Ann");
     d.show();
     QApplication::processEvents();
     const QImage mail = d.grab().toImage();
-    const char* name = language == kLanguageEnglish ? "mail_dialog_en.png" : "mail_dialog_fr.png";
-    mail.save(testing_support::ScreenshotPath(name));
-    EXPECT_EQ(mail.size(), QSize(328, 228)) << name;
-    EXPECT_EQ(mail.pixelColor(324, 224), d.palette().color(QPalette::Window)) << name;
-    EXPECT_EQ(d.ui->Button1->text(), language == kLanguageEnglish ? "Send" : "Envoyer");
+    mail.save(testing_support::ScreenshotPath(QString("mail_dialog_%1.png").arg(l.suffix)));
+    EXPECT_EQ(mail.size(), QSize(328, 228));
+    EXPECT_EQ(mail.pixelColor(324, 224), d.palette().color(QPalette::Window));
+    EXPECT_EQ(d.ui->Button1->text(), l.send);
     components::ArchivePath.clear();
   }
 }

@@ -4,16 +4,24 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "components/HeaderSort.h"
+#include "components/LListBox.h"
+#include "components/Translate.h"
+#include "engine/Folders.h"
 #include "lobby/Dlgcarte.h"
 #include "lobby/Dlgserv.h"
 #include "lobby/Install.h"
 #include "lobby/OwnCard.h"
+#include "lobby/Rankings.h"
 #include "lobby/support/LobbyFixture.h"
 #include "lobby/support/LobbyWindows.h"
 #include "lobby/support/Screenshots.h"
@@ -113,6 +121,76 @@ TEST_F(OwnCardTest, ANewPasswordIsSentOnlyOnceConfirmed) {
   EXPECT_EQ(sent[0].rfind("@SetInfo:Me:newpass:", 0), 0u);
   EXPECT_EQ(lobby->ui->Edit2->text(), "newpass");
   EXPECT_EQ(net::LoginPassword, "newpass");
+}
+
+}  // namespace
+
+namespace {
+
+// The own card and ranking pages of the English lobby.
+class EnglishPagesTest : public testing_support::LobbyTest {
+ protected:
+  void SetUp() override {
+    LobbyTest::SetUp();
+    Prefs.Language = kLanguageEnglish;
+    testing_support::RecordLobbyTraffic(sent, shown);
+    savedArchive = components::ArchivePath;
+    components::ArchivePath = (engine::ProgramFolder / "DATA" / "US.DAT").string();
+    lobby = CreateLobby(nullptr, {"dicebrook"});
+    lobby->show();
+  }
+  void TearDown() override {
+    delete lobby;
+    components::ArchivePath = savedArchive;
+    net::Windows = net::ClientWindows{};
+    LobbyTest::TearDown();
+  }
+  // A dark pixel, the text's, inside `rect` of the picture.
+  static bool HasText(const QImage& shot, QRect rect) {
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+      for (int x = rect.left(); x <= rect.right(); ++x)
+        if (qGray(shot.pixel(x, y)) < 100) return true;
+    return false;
+  }
+  TServDlg* lobby = nullptr;
+  std::string savedArchive;
+  std::vector<std::string> sent, shown;
+};
+
+TEST_F(EnglishPagesTest, TheOwnCardAndRankingPagesAreInEnglish) {
+  TOwnCardPage& card = *OwnCardPage;
+  EXPECT_EQ(card.GroupBox->title(), "Player card");
+  EXPECT_EQ(card.PasswordLabel->text(), "Password:");
+  EXPECT_EQ(card.GroupBox->findChild<QLabel*>("Label17")->text(), "Country:");
+  EXPECT_EQ(card.Masculin->text(), "Male");
+  EXPECT_EQ(card.Feminin->text(), "Female");
+  EXPECT_EQ(card.Button17->text(), "Send to the server");
+  EXPECT_EQ(card.Button19->text(), "Locate on the map");
+  EXPECT_EQ(card.Button8->text(), lobby->ui->Button5->text());
+  lobby->ui->TabbedNotebook1->setCurrentWidget(lobby->ui->TabCard);
+  QImage shot = lobby->ui->TabCard->grab().toImage();
+  shot.save(testing_support::ScreenshotPath("own_card_en.png"));
+  EXPECT_EQ(shot.size(), lobby->ui->TabCard->size());
+  const auto within = [](QWidget* w, QWidget* page) { return QRect(w->mapTo(page, QPoint(0, 0)), w->size()); };
+  EXPECT_TRUE(HasText(shot, within(card.Button19, lobby->ui->TabCard).adjusted(8, 6, -8, -6)));
+
+  TRankingPage& ranking = *RankingPage;
+  EXPECT_EQ(ranking.SpeedButton3->text(), "Countries");
+  EXPECT_EQ(ranking.SpeedButton5->text(), "A country");
+  EXPECT_EQ(ranking.Header2->Sections().Get(2), "Players");
+  EXPECT_EQ(ranking.Header1->Sections().Get(1), "Flag");
+  EXPECT_EQ(ranking.PopupMenu->actions().at(1)->text(), "Player card");
+  lobby->ui->TabbedNotebook1->setCurrentWidget(lobby->ui->TabRanking);
+  QApplication::processEvents();
+  shot = lobby->ui->TabRanking->grab().toImage();
+  shot.save(testing_support::ScreenshotPath("rankings_en.png"));
+  EXPECT_EQ(shot.size(), lobby->ui->TabRanking->size());
+  // The header's third section carries its caption; the list below is empty.
+  const QRect header = within(ranking.Header2, lobby->ui->TabRanking);
+  const int third = ranking.Header2->GetSectionWidth(0) + ranking.Header2->GetSectionWidth(1);
+  EXPECT_TRUE(HasText(shot, QRect(header.left() + third + 2, header.top() + 2, 60, header.height() - 4)));
+  const QRect list = within(ranking.ListBox5, lobby->ui->TabRanking);
+  EXPECT_FALSE(HasText(shot, list.adjusted(4, 4, -4, -4)));
 }
 
 }  // namespace

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <random>
+
+#include "engine/TextRoutines.h"
+#include "lobby/base/Sorts.h"
 #include "lobby/support/LobbyFixture.h"
 
 using namespace lobby;
@@ -124,4 +129,86 @@ TEST_F(PlayersTest, DropHiddenPlayersAndPendingLines) {
   EXPECT_TRUE(IsPlaceholderLine(PendingListText));
   EXPECT_TRUE(IsPlaceholderLine(""));
   EXPECT_FALSE(IsPlaceholderLine("--1: A/B >0\xE0" "0[3]----"));
+}
+
+// The index by name against the linear search it replaces, after each change
+// of a list: names that differ only in case (accented letters among them),
+// repeats, removals, renames and sorts.
+namespace {
+
+int LinearIndexOf(const PlayerList& list, std::string_view name) {
+  for (std::size_t i = 0; i < list.Size(); ++i)
+    if (engine::SameTextNoCase(list[i].Text, name)) return static_cast<int>(i);
+  return -1;
+}
+
+void ExpectSameAsLinear(const PlayerList& list, const std::vector<std::string>& queries, const std::string& step) {
+  for (const std::string& q : queries) EXPECT_EQ(list.IndexOf(q), LinearIndexOf(list, q)) << step << ": " << q;
+}
+
+}  // namespace
+
+TEST_F(PlayersTest, TheIndexByNameFindsWhatALinearSearchFinds) {
+  const std::vector<std::string> queries = {
+      "ann", "ANN", "Ann", "bob", "\xC9lise", "\xE9LISE", "\xE9lise", "\x8A" "ara", "\x9A" "ARA", "\x9F" "ves",
+      "\xFF" "VES", "x\xD7y", "x\xF7y", "Zed", "", "An", "Annn", "Quillmarble", "QUILLMARBLE", "p7", "P31"};
+  PlayerList list;
+  const auto record = std::make_shared<Tclient>();
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Step steps[] = {
+      {"empty", [] {}},
+      {"appends", [&] {
+         for (const char* n : {"Ann", "\xC9lise", "\x8A" "ara", "\x9F" "ves", "x\xD7y", "Quillmarble"})
+           list.Append(n, record);
+       }},
+      {"a repeat in another case after the first", [&] { list.Append("ANN", record); }},
+      {"inserted at the top", [&] { list.Insert(0, "bob", record); }},
+      {"the same name inserted before its first", [&] { list.Insert(1, "aNN", record); }},
+      {"first of the repeats deleted", [&] { list.Delete(list.IndexOf("ann")); }},
+      {"many, past the first table size", [&] {
+         for (int i = 0; i < 40; ++i) list.Insert(static_cast<std::size_t>(i % 7), "p" + std::to_string(i), record);
+       }},
+      {"renamed", [&] { list.Rename(static_cast<std::size_t>(list.IndexOf("bob")), "Zed"); }},
+      {"renamed to a repeat", [&] { list.Rename(static_cast<std::size_t>(list.IndexOf("p7")), "QUILLMARBLE"); }},
+      {"swapped", [&] { list.Swap(0, list.Size() - 1); }},
+      {"moved to the top", [&] { list.MoveToTop(8); }},
+      {"sorted by name", [&] { SortPlayers(list, {kSortName, false, false}); }},
+      {"deletes from the middle", [&] {
+         for (int i = 0; i < 20; ++i) list.Delete(static_cast<int>(list.Size() / 2));
+       }},
+      {"hidden dropped", [&] {
+         const auto hidden = std::make_shared<Tclient>();
+         hidden->State = kStateHidden;
+         list.Insert(3, "P31", hidden);
+         list.DeleteIf(IsHiddenLine);
+       }},
+      {"cleared and refilled", [&] {
+         list.Clear();
+         list.Append("ann", record);
+       }},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    ExpectSameAsLinear(list, queries, step.what);
+  }
+
+  // A long seeded run of every change on a small pool of names.
+  std::mt19937 random(25);
+  const auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+  for (int i = 0; i < 3000; ++i) {
+    const std::string name = queries[pick(queries.size())];
+    switch (pick(7)) {
+      case 0: list.Insert(pick(list.Size() + 1), name, record); break;
+      case 1: list.Append(name, record); break;
+      case 2:
+      case 3: list.Delete(static_cast<int>(pick(list.Size() + 1))); break;  // sometimes past the end
+      case 4: if (!list.Empty()) list.Rename(pick(list.Size()), name); break;
+      case 5: if (!list.Empty()) list.Swap(pick(list.Size()), pick(list.Size())); break;
+      case 6: list.MoveToTop(pick(list.Size() + 1)); break;
+    }
+    ExpectSameAsLinear(list, queries, "step " + std::to_string(i));
+  }
 }

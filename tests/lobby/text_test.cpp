@@ -39,6 +39,17 @@ TEST_F(TextTest, UpperCaseAndSameTextKnowAccentedLetters) {
   EXPECT_FALSE(engine::SameTextNoCase("Ann", "Anne"));
 }
 
+TEST_F(TextTest, UpperCaseContainsAgreesWithSearchingTheUpperCaseCopy) {
+  const char* texts[] = {"--3: Ann/Bob >1\xE0" "0[5]----", "-*7: joann/\xE9lise >0\xE0" "0[3]1500", "", "a",
+                         "/ / /x/ ", "xx \x9C" "ANN/"};
+  const char* needles[] = {" ANN/", "/BOB ", "ANN", " JOANN/", "/\xC9LISE ", "\xE0", "", "/", "/X/", " \x8C" "ANN/",
+                           "ann", "--3: ANN/BOB >1\xE0" "0[5]----!"};
+  for (const char* text : texts)
+    for (const char* needle : needles)
+      EXPECT_EQ(UpperCaseContains(text, needle), UpperCase(text).find(needle) != std::string::npos)
+          << text << " / " << needle;
+}
+
 TEST_F(TextTest, FormatTextFillsConversionsInOrder) {
   EXPECT_EQ(FormatText("%d joueurs, %d matchs", {12LL, 3LL}), "12 joueurs, 3 matchs");
   EXPECT_EQ(FormatText("%s : %.1f s", {std::string("Ann"), 1.5}), "Ann : 1,5 s");

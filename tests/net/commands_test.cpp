@@ -25,6 +25,10 @@ TEST_F(CommandsTest, BuildersGiveTheExactText) {
       {ReplayCommand(12, "Bob >1 \xE0 0[5]", "salut", nullptr), "@Inv:Bob >1 \xE0 0[5]:#12$salut"},
       {ReplayCommand(3, "Quillmarble >0\xE0" "2[7]", "x", nullptr), "@Replay:3$"},
       {ReplayCommand(4, "Bob >0\xE0" "2[-7]", "x", nullptr), "@Replay:4$"},
+      {StripLineCommand("42", "ok|@Leave:"), "@SToSP:42:#ModalM:ok\xA6@Leave:"},
+      {StripLineCommand("42", "deux\r\nlignes"), "@SToSP:42:#ModalM:deux  lignes"},
+      {StripLineCommand("42", std::string(300, 'x')), "@SToSP:42:#ModalM:" + std::string(254 - 18, 'x')},
+      {std::string(StripLineText("@SToSP:42:#ModalM:a:b")), "a:b"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.built, c.expected);
 }

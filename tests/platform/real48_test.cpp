@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <random>
+#include <vector>
 
 #include "platform/base/Real48.h"
 
@@ -50,4 +52,26 @@ TEST(Real48, EdgesOfTheRange) {
   EXPECT_FALSE(DoubleToReal48(NAN));
   EXPECT_FALSE(DoubleToReal48(INFINITY));
   EXPECT_EQ(Real48ToDouble(Real48{0, 1, 2, 3, 4, 5}), 0.0);  // exponent 0 is zero
+}
+
+TEST(Real48, RoundedAsReal48IsTheValueStoredAndReadBack) {
+  const auto slow = [](double v) {
+    const auto r = DoubleToReal48(v);
+    return r ? Real48ToDouble(*r) : v;
+  };
+  // Halves of the last kept bit round to even, up and down; a carry into the
+  // exponent; the edges of the fast range and beyond; values kept as they are.
+  std::vector<double> values = {0.0, -0.0, 1.0, -1.0, 1.0 + 0x1p-40, 1.0 + 3 * 0x1p-40, 1.0 - 0x1p-45,
+                                2.0 - 0x1p-41, 0x1p-100, 0x1p100, 0x1.fffffffffffffp100, 0x1p-101, 1e-40,
+                                0x1p-128, 1e38, 1e39, -1e39, INFINITY, 1500.0001, -2000.0 + 0.0004};
+  std::mt19937_64 gen(48);
+  for (int i = 0; i < 20000; ++i) {
+    const int exponent = static_cast<int>(gen() % 300) - 150;
+    values.push_back(std::ldexp(std::uniform_real_distribution<double>(-1, 1)(gen), exponent));
+  }
+  for (const double v : values) {
+    const double expected = slow(v);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(platform::RoundedAsReal48(v)), std::bit_cast<std::uint64_t>(expected)) << v;
+  }
+  EXPECT_TRUE(std::isnan(platform::RoundedAsReal48(NAN)));
 }

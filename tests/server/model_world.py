@@ -33,7 +33,7 @@ standard input closes. It keeps:
               "@EndG2:" are recorded, "@Watch:n" answers "#Watch:" and
               "#WatchS:" with the first position of the match's next game
               (also of a match still to come) and makes the session a
-              watcher from there, "@SeePos:n" answers "#SeePos:", "@RevancheF:" starts
+              watcher from there, "@RevancheF:" starts
               the rematch or, against "Quillmarble", answers "#RevancheF:3"
   unfinished  a match with points that ends before either player reaches
               them (a player stopped it or left) is kept for each player
@@ -73,7 +73,11 @@ history     "@History:<n>:<nick>" answers at most n "#History:" lines
               note", the matches the model saw end ("@EndG:") and, for a
               player without any, two against the computer opponent; then
               "#History:Endall|"
-operator    the account "Warden" gets "#SysopR:1|" at login
+operator    operator levels, "@Master:" and "@SeePos:" are operator_desk.py's
+crowd       --crowd PLAYERS,MATCHES lists that many more players, who never
+              answer, and live matches among them (to measure a big lobby);
+              "@Flood:N" then answers N of their "#Add:" and "#State:"
+              messages at once, and the arrival of "FloodEnd"
 
 --no-answer leaves "@GetS:", "@X:" or "@Purge:" unanswered, to test waits;
 --ok-acks sends "ok|" after every game message it relays.
@@ -97,11 +101,12 @@ import select
 import socket
 import time
 
+import preferences_desk
+import operator_desk
 import registration_desk
 import resident_player
 
 COMPUTER = "Quillmarble"
-OPERATOR = "Warden"
 
 
 def b(text):
@@ -254,7 +259,7 @@ class Match:
 
 class World:
     def __init__(self, version=20, no_answer=(), bots=None, log_path=None, accounts_path=None, ok_acks=False,
-                 residents=()):
+                 residents=(), live=()):
         self.version = version
         self.ok_acks = ok_acks
         # With an accounts file the service has accounts: the sign-up desk
@@ -285,7 +290,7 @@ class World:
             ("@STo:", self.on_sto), ("@SToS:", self.on_stos), ("@SToSP:", self.on_stos),
             ("@Save:", self.on_save), ("@X:", self.on_x), ("@Purge:", self.on_purge),
             ("@EndG2:", self.on_endg2), ("@EndG:", self.on_endg), ("@Watch:", self.on_watch),
-            ("@SeePos:", self.on_seepos), ("@RevancheF:", self.on_revanchef), ("@Leave:", self.on_leave),
+            ("@RevancheF:", self.on_revanchef), ("@Leave:", self.on_leave),
             ("@Lgn:", self.on_lgn), ("@Setup:", self.on_setup), ("@Id:", self.on_id),
             ("@SetInfo:", self.on_setinfo), ("@Pays:", self.on_pays), ("@ClassE:", self.on_class_e),
             ("@ClassM:", self.on_class_countries), ("@ClassP:", self.on_class_p), ("@Class:", self.on_class),
@@ -293,6 +298,10 @@ class World:
             ("@SMes:All:", self.on_smes), ("@Silent:", self.on_silent), ("@Mess:", self.on_mess),
             ("@GetMess:", self.on_getmess),
         ]
+        self.preferences = preferences_desk.PreferencesDesk(self)
+        self.commands += self.preferences.commands()
+        self.operators = operator_desk.Desk(self, live)
+        self.commands = self.operators.commands() + self.commands
         # Uploaded cards and finished matches, by upper-case nickname.
         self.cards = {}
         self.histories = {}
@@ -443,8 +452,9 @@ class World:
         s.logged_in = True
         s.state = 3
         s.deliver(b"#Err:0|")
-        if nick == OPERATOR:
-            s.deliver(b"#SysopR:1|")
+        level = operator_desk.level_of(nick)
+        if level:
+            s.deliver(b(f"#SysopR:{level}|"))
         self.broadcast(b(f"#Add:{nick}:{s.rating}/{s.exp}:{s.info}|"), but=s)
 
     def on_lgn(self, s, rest):
@@ -508,7 +518,7 @@ class World:
                     f"{card.get('text2', '')}:{p.rating}:{p.exp}:{card.get('flags', 'TTFTF')}:{country}:|"
                     f"#GetInfo2:{country}::{p.nick}|"
                     f"#Summary:F0 O{p.exp} M0:{time.strftime('%d-%m-%y %H:%M')}:127.0.0.1:{card.get('email', '')}:"
-                    f"{card.get('position', '')}:|"))
+                    f"{card.get('position', '')}:{card.get('photo', '')}|"))
 
     def on_setinfo(self, s, rest):
         f = rest.split(":")
@@ -696,10 +706,6 @@ class World:
         s.watching = m
         self.set_state(s, 2, str(m.number))
 
-    def on_seepos(self, s, rest):
-        m = self.matches.get(int(rest)) if rest.isdigit() else None
-        s.deliver(b(f"#SeePos:{m.position}|" if m and m.position else "#SeePos:2:|"))
-
     def on_revanchef(self, s, rest):
         name, _, length = rest.partition(":")
         if name == COMPUTER:
@@ -748,6 +754,52 @@ class World:
         if self.log_file:
             self.log_file.close()
             self.log_file = None
+
+
+class Bystander(Player):
+    """One of a crowd that fills the lobby: listed, maybe playing a live
+    match, never answering."""
+
+
+def populate(world, players, matches):
+    """Adds a crowd of `players` listed players, the first 2 * `matches` of
+    them playing `matches` live matches among themselves, with ratings,
+    experience, sexes, memberships and countries that vary."""
+    countries = ["FR", "BE", "CH", "CA", "US", "ES", "DE", "IT"]
+    crowd = []
+    for i in range(players):
+        p = Bystander(world, f"Joueur{i:04d}" if i % 2 else f"JOUEUR{i:04d}x", str(10000 + i))
+        p.state = 0 if i % 5 else 3
+        p.rating = f"{1200 + (i * 37) % 900},{i % 100:02d}"
+        p.exp = (i * 13) % 2000
+        p.info = "MF-"[i % 3] + " " + "TF"[i % 2] + countries[i % len(countries)]
+        crowd.append(p)
+    for k in range(min(matches, players // 2)):
+        first, second = crowd[2 * k], crowd[2 * k + 1]
+        world.match_counter += 1
+        m = Match(world.match_counter, first, second, 1 + 2 * (k % 6))
+        m.scores = [k % 3, k % 2]
+        world.matches[m.number] = m
+        first.match = second.match = m
+        first.state = second.state = 1
+    world.players.extend(crowd)
+
+    def flood(session, rest):
+        # "@Flood:N": N arrivals and state changes of the crowd in one go,
+        # then the arrival of "FloodEnd".
+        count = int(rest or 0)
+        parts = []
+        for i in range(count):
+            p = crowd[i % len(crowd)] if crowd else None
+            if p is None:
+                break
+            if i % 2:
+                parts.append(f"#State:{p.nick}:{(i // 2) % 3 if p.match is None else 1}|")
+            else:
+                parts.append(f"#Add:{p.nick}:{p.rating}/{p.exp}:{p.info}|")
+        session.deliver(b("".join(parts) + "#Add:FloodEnd:1500/0:M TFR|"))
+
+    world.commands.insert(0, ("@Flood:", flood))
 
 
 def parse_bots(entries):

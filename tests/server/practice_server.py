@@ -186,7 +186,10 @@ def run_model(args):
         threading.Thread(target=watch_stdin, daemon=True).start()
     world = model_world.World(args.version, [n for n in args.no_answer.split(",") if n],
                               model_world.parse_bots(args.bot), args.log, args.accounts, args.ok_acks,
-                              args.resident or ())
+                              args.resident or (), args.live or ())
+    if args.crowd:
+        players, _, matches = args.crowd.partition(",")
+        model_world.populate(world, int(players), int(matches or 0))
     model_world.serve(listener, world, time.monotonic() + args.max_seconds)
     sys.stdout.flush()
     os._exit(0)
@@ -200,9 +203,11 @@ def main():
     parser.add_argument("--version", type=int, default=20, help="model mode: the version sent")
     parser.add_argument("--no-answer", default="", help="model mode: GetS,X,Purge left unanswered")
     parser.add_argument("--resident", action="append", help="model mode: a resident player that plays invitations")
+    parser.add_argument("--live", action="append", help="model mode: First,Second,length,s1,s2,position[,date]")
     parser.add_argument("--bot", action="append", help="model mode: Name=TEXT,TEXT a scripted opponent")
     parser.add_argument("--ok-acks", action="store_true", help="model mode: \"ok\" after each relayed game message")
     parser.add_argument("--accounts", help="model mode: accounts kept in this JSON file, made by sign-up")
+    parser.add_argument("--crowd", help="model mode: PLAYERS,MATCHES listed players and live matches among them")
     parser.add_argument("--max-seconds", type=float, default=60)
     parser.add_argument("--rcvbuf", type=int, default=0, help="receive buffer of accepted connections")
     parser.add_argument("--transcript")

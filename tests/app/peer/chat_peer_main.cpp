@@ -56,10 +56,7 @@ bool ChatShowsPlayer(const std::string& name) {
   return false;
 }
 
-void ShowPage(int page) {
-  QTabBar* tabs = Chat().TabbedNotebook1->tabBar();
-  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(page).center());
-}
+void ShowPage(int page) { apptest::ClickTab(Chat().TabbedNotebook1, page); }
 
 class Peer {
  public:
@@ -145,6 +142,7 @@ bool Script(UserScript& user, Peer& peer, const QStringList& words) {
         done(true);
         QTest::mouseClick(lobby::ServDlg->ui->BitBtn2, Qt::LeftButton);
       });
+      user.When(apptest::QuitQuestionShown, [] { apptest::AnswerQuitQuestion(true); });
     } else {
       return false;
     }

@@ -3,9 +3,12 @@
 #pragma once
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -13,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Messages.h"
 #include "lobby/Dlgserv.h"
 #include "platform/Text.h"
 #include "ui_Dlgserv.h"
@@ -36,11 +40,26 @@ class UserScript {
     if (steps_[next_].ready()) steps_[next_++].act();
     QTimer::singleShot(50, &context_, [this] { Next(); });
   }
-  // The steps' timers go with the script.
-  QObject context_;
   std::vector<Step> steps_;
   std::size_t next_ = 0;
+  // The pending step check goes with the script (a later test's loop must
+  // not run it).
+  QObject context_;
 };
+
+// The question the board asks before the program leaves a connected
+// session (message 57), while it is shown; and its answer, yes or no.
+inline bool QuitQuestionShown() {
+  QWidget* box = QApplication::activeModalWidget();
+  if (!box || box->objectName() != "MessageDlg") return false;
+  const auto* line = box->findChild<QLabel*>("Label1");
+  return line && line->text() == platform::ToQString(engine::MsgText(57) + "Dicebrook?");
+}
+inline void AnswerQuitQuestion(bool quit) {
+  if (QuitQuestionShown())
+    QTest::mouseClick(QApplication::activeModalWidget()->findChild<QPushButton*>(quit ? "Button1" : "Button2"),
+                      Qt::LeftButton);
+}
 
 // The connection page once the lobby shows: nickname, password, "Connexion".
 inline void LogInFromLobby(UserScript& user, const std::string& nick, const std::string& password) {
@@ -58,6 +77,11 @@ inline void TypeAndEnter(QLineEdit* edit, const std::string& text) {
   QApplication::processEvents();
   QTest::keyClicks(edit, platform::ToQString(text));
   QTest::keyClick(edit, Qt::Key_Return);
+}
+
+inline void ClickTab(QTabWidget* notebook, int page) {
+  QTabBar* tabs = notebook->tabBar();
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(page).center());
 }
 
 inline void ClickRow(QListWidget* list, int row) {

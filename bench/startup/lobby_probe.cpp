@@ -1,0 +1,164 @@
+// The program's start as main() runs it, up to the lobby filled after a
+// login against the practice server, then, in a big world, the lobby's
+// refreshes and a flood of messages. Each line is "<mark> <value>": times in
+// nanoseconds of CLOCK_REALTIME, sizes in kB, durations in nanoseconds.
+//   bench/lobby.sh (runs it against the practice server)
+// DICEBROOK_PROBE_WORLD=PLAYERS,MATCHES: the world's size, awaited in the
+// lists; with 1000 players or more the scale marks follow.
+#include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <QLineEdit>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <string>
+
+#include "app/ProgramOperations.h"
+#include "board/Artwork.h"
+#include "board/MainForm.h"
+#include "board/StartUpParts.h"
+#include "lobby/Dlgserv.h"
+#include "lobby/base/Players.h"
+#include "net/Outgoing.h"
+#include "ui_Dlgserv.h"
+
+namespace {
+
+long long Now() {
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+}
+
+void Mark(const char* what, long long value) {
+  std::printf("%s %lld\n", what, value);
+  std::fflush(stdout);
+}
+
+long long ResidentKb() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  long long value = 0;
+  while (status >> key) {
+    if (key == "VmRSS:") {
+      status >> value;
+      return value;
+    }
+    status.ignore(4096, '\n');
+  }
+  return 0;
+}
+
+class FirstPaint : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && !seen_) {
+      auto* widget = qobject_cast<QWidget*>(watched);
+      if (widget && widget->window()->isVisible()) {
+        seen_ = true;
+        Mark("first-paint", Now());
+      }
+    }
+    return false;
+  }
+
+ private:
+  bool seen_ = false;
+};
+
+// What the user does and what is awaited, step by step on a short poll.
+class Script : public QObject {
+ public:
+  Script(std::size_t players, std::size_t matches) : players_(players), matches_(matches) {
+    connect(&poll_, &QTimer::timeout, this, [this] { Step(); });
+    poll_.start(1);
+  }
+
+ private:
+  static bool ListsFilled(std::size_t players, std::size_t matches) {
+    using namespace lobby;
+    if (!ServDlg || !ServDlg->OnLobbyPage() || AllPlayers.Size() < players || LiveMatches.size() < matches)
+      return false;
+    for (const PlayerLine& line : ServDlg->VisiblePlayers())
+      if (IsPlaceholderLine(line.Text)) return false;
+    return !ServDlg->VisiblePlayers().empty() &&
+           ServDlg->ui->LListBox1->count() == static_cast<int>(ServDlg->VisiblePlayers().size()) &&
+           ServDlg->ui->LListBox2->count() >= static_cast<int>(matches);
+  }
+
+  void Step() {
+    using lobby::ServDlg;
+    const long long now = Now();
+    if (stage_ == 0 && ServDlg && ServDlg->isVisible() && !ServDlg->OnLobbyPage()) {
+      Mark("rss-idle-kb", ResidentKb());
+      ServDlg->ui->Edit1->setText("Tester");
+      ServDlg->ui->Edit2->setText("secret");
+      Mark("login-click", Now());
+      ServDlg->ui->Button1->click();
+      stage_ = 1;
+    } else if (stage_ == 1 && ListsFilled(players_, matches_)) {
+      ServDlg->repaint();
+      Mark("lobby-drawn", Now());
+      Mark("rss-world-kb", ResidentKb());
+      if (players_ < 1000) std::_Exit(0);
+      // One deferred refresh per header section and direction: the sort,
+      // the lists filled again and the visible rows drawn.
+      for (int section = 1; section <= 6; ++section)
+        for (const int sorted : {section, -section}) {
+          const long long start = Now();
+          ServDlg->Header8Sorted(sorted);
+          ServDlg->ui->LListBox1->viewport()->repaint();
+          const std::string what = "refresh" + std::to_string(sorted);
+          Mark(what.c_str(), Now() - start);
+        }
+      net::Outgoing.Command("@Flood:20000");
+      Mark("flood-asked", Now());
+      stage_ = 2;
+    } else if (stage_ == 2) {
+      if (last_ && now - last_ > longest_) longest_ = now - last_;
+      if (lobby::FindPlayer("FloodEnd")) {
+        Mark("flood-done", now);
+        Mark("flood-longest-block", longest_);
+        std::_Exit(0);
+      }
+    }
+    last_ = now;
+  }
+
+  std::size_t players_, matches_;
+  QTimer poll_;
+  int stage_ = 0;
+  long long last_ = 0, longest_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Mark("main", Now());
+  std::size_t players = 1, matches = 0;
+  if (const char* world = std::getenv("DICEBROOK_PROBE_WORLD"))
+    std::sscanf(world, "%zu,%zu", &players, &matches);
+  QApplication app(argc, argv);
+  board::ApplicationTitle = "DICEBROOK32";
+  QApplication::setWindowIcon(board::MainIcon());
+  board::InitGlobalUnit();
+  app::InstallProgramOperations();
+  FirstPaint probe;
+  app.installEventFilter(&probe);
+  Script script(players, matches);
+  QTimer::singleShot(60000, [] {
+    Mark("timeout", Now());
+    std::_Exit(2);
+  });
+  try {
+    board::TMainForm form(QApplication::arguments());
+    return QApplication::exec();
+  } catch (const board::StartupAbort& abort) {
+    Mark("aborted", Now());
+    return abort.Code;
+  }
+}

@@ -1,0 +1,107 @@
+// The inviter's card on the invitation dialog's received page: the answer
+// marked "I" to the card request, shown in the dialog's small card panel.
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+
+#include <filesystem>
+
+#include "engine/Folders.h"
+#include "lobby/Countries.h"
+#include "lobby/Dlginv.h"
+#include "lobby/Icons.h"
+#include "lobby/Install.h"
+#include "lobby/base/Cards.h"
+#include "lobby/base/Text.h"
+#include "net/Dispatcher.h"
+#include "net/PhotoDownload.h"
+#include "net/Windows.h"
+#include "platform/Text.h"
+#include "ui_Dlginv.h"
+
+namespace lobby {
+
+namespace {
+
+QString Q(std::string_view text) { return platform::ToQString(text); }
+
+constexpr int kMsgPhotoNone = 344, kMsgPhotoChecked = 345, kMsgPhotoLoading = 346;
+
+// The rest of the card beside the photo; made once per dialog.
+QLabel* DetailsLabel(Ui::TInvDlg& ui) {
+  if (auto* label = ui.Panel7->findChild<QLabel*>("Label24")) return label;
+  auto* label = new QLabel(ui.Panel7);
+  label->setObjectName("Label24");
+  label->setGeometry(88, 24, 58, 100);
+  label->setWordWrap(true);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  QFont font = label->font();
+  font.setPixelSize(10);
+  label->setFont(font);
+  label->show();
+  return label;
+}
+
+// The sex and member marks of the lobby's lists, side by side.
+QPixmap Marks(const PlayerCard& card) {
+  QPixmap marks(36, 16);
+  marks.fill(Qt::transparent);
+  QPainter painter(&marks);
+  int x = 0;
+  for (const char* name : {card.Sex == "F" ? "iGirl" : card.Sex == "M" ? "Iboy" : "", card.Member() ? "IMEMBER" : ""}) {
+    const QPixmap icon = ListIcon(name);
+    if (icon.isNull()) continue;
+    painter.drawPixmap(x, (16 - icon.height()) / 2, icon);
+    x += icon.width() + 2;
+  }
+  return marks;
+}
+
+QLabel* MarksLabel(Ui::TInvDlg& ui) {
+  if (auto* label = ui.Panel7->findChild<QLabel*>("Image2")) return label;
+  auto* label = new QLabel(ui.Panel7);
+  label->setObjectName("Image2");
+  label->setGeometry(4, 136, 40, 16);
+  label->show();
+  return label;
+}
+
+// TInvDlg's photo-and-flag step: a name that could leave IMAGES/ is no photo.
+void ShowCardPhotoAndFlag(Ui::TInvDlg& ui, const std::string& country, const std::string& photo) {
+  ui.LabelD->setText(Q(MessageText(photo.empty() ? kMsgPhotoNone : photo == "X" ? kMsgPhotoChecked : kMsgPhotoLoading)));
+  ui.LabelD->show();
+  QPixmap picture;
+  if (net::IsSafePhotoName(photo) &&
+      picture.load(QString::fromStdString((engine::DataFolder / "IMAGES" / photo).string()))) {
+    ui.LFimage1->setPixmap(picture.scaled(ui.LFimage1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    ui.LabelD->hide();
+  } else {
+    ui.LFimage1->clear();
+  }
+  const QPixmap flag = FlagPicture(country);
+  if (flag.isNull()) ui.Image3->clear();
+  else ui.Image3->setPixmap(flag);
+}
+
+}  // namespace
+
+void ShowInvitationPlayerInfo() {
+  const PlayerCard card = ParsePlayerCard(net::InviterInfoText, net::InviterInfo2Text, net::InviterSummaryText);
+  if (!InvDlg) return;
+  Ui::TInvDlg& ui = *InvDlg->ui;
+  ui.Label17->setText(Q(TrimCopy(card.FullName).empty() ? std::string("??????") : card.FullName));
+  ShowCardPhotoAndFlag(ui, card.Country, card.Photo);
+  DetailsLabel(ui)->setText(Q(card.Nickname + "\n" + FormatRating(card.Rating) + " / " +
+                              std::to_string(card.Experience) + "\n" + FormatGameCounts(card.Summary)));
+  QLabel* marks = MarksLabel(ui);
+  marks->setPixmap(Marks(card));
+  ui.Panel7->setToolTip(Q(card.Text1 + "\n" + card.Text2 + "\n" + card.Further + "\n" +
+                          FormatServerDate(card.Summary)));
+}
+
+void InstallInvitationCard() {
+  net::Windows.ShowInvitationPlayerInfo = ShowInvitationPlayerInfo;
+  net::Windows.InvitationCardShown = [] { return InvDlg && !InvDlg->ui->Label17->text().isEmpty(); };
+}
+
+}  // namespace lobby
