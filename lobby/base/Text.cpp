@@ -1,5 +1,6 @@
 #include "lobby/base/Text.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -469,8 +470,9 @@ std::string UserFileName(std::string_view extension) {
   return Prefs.DataFolder + "DATA/" + name + "." + std::string(extension);
 }
 
-std::vector<std::string_view> SplitFields(std::string_view text, std::size_t parts) {
-  std::vector<std::string_view> out;
+Fields SplitFields(std::string_view text, std::size_t parts) {
+  Fields out;
+  parts = std::min(parts, Fields::kMax);
   while (out.size() + 1 < parts) {
     const std::size_t colon = text.find(':');
     if (colon == std::string_view::npos) break;
