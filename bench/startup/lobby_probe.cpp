@@ -78,6 +78,7 @@ class Script : public QObject {
  public:
   Script(std::size_t players, std::size_t matches) : players_(players), matches_(matches) {
     connect(&poll_, &QTimer::timeout, this, [this] { Step(); });
+    poll_.setTimerType(Qt::PreciseTimer);
     poll_.start(1);
   }
 
