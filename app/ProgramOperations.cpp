@@ -131,7 +131,7 @@ void InstallProgramOperations() {
   };
   board::Parts.RunLobby = lobby::OpenLobby;
   board::Parts.TickerStep = lobby::NewsTickerStep;
-  board::Parts.SettingsLoaded = net::UseStoredLogin;
+  board::Parts.SettingsLoaded = net::UseStoredLanguage;
   components::MessageBoxOps.Place = [](QWidget* box) {
     if (board::MainForm) board::MainForm->PlaceMessageBox(box);
   };

@@ -2,7 +2,7 @@
 // picture, checkers, cube, dice, numbers, trays) and the frames of one
 // checker's slide across the board, each frame repainting the union of its
 // old and new place as the board window does.
-//   QT_QPA_PLATFORM=offscreen build/bench/bench_board
+//   QT_QPA_PLATFORM=offscreen build/bench/bench_board --benchmark_repetitions=9
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -75,7 +75,9 @@ void BM_CheckerAnimationFrames(benchmark::State& state) {
   const int steps = board::AnimationSteps(from, to, 15);
   const int P = skin.Layout.P();
   QImage target(skin.Board.size() + QSize(1, 0), QImage::Format_RGB32);
+  std::int64_t frames = 0;
   for (auto _ : state) {
+    frames += steps + 2;
     QRect previous;
     for (int j = 0; j <= steps + 1; ++j) {
       const QPoint pos = board::AnimationFrame(from, to, steps, j);
@@ -89,6 +91,9 @@ void BM_CheckerAnimationFrames(benchmark::State& state) {
     benchmark::DoNotOptimize(target.constBits());
   }
   state.counters["frames"] = steps + 2;
+  // The time of one frame, the figure the budget is given for.
+  state.counters["s/frame"] =
+      benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_CheckerAnimationFrames)->Unit(benchmark::kMicrosecond);
 

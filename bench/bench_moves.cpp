@@ -1,5 +1,6 @@
 // Legal plays per roll, evaluations per second and the bear-off table build.
 //   build/bench/bench_moves   (or --benchmark_filter=Generate)
+// bench/instructions.sh counts the instructions of one iteration of each.
 #include <benchmark/benchmark.h>
 
 #include "computer/BearOff.h"
@@ -36,6 +37,7 @@ void Generate(benchmark::State& state, bool doublets, bool keepDuplicates, bool 
   state.counters["s/play"] =
       benchmark::Counter(static_cast<double>(plays), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["plays/gen"] = static_cast<double>(plays) / static_cast<double>(generations);
+  state.counters["plays"] = static_cast<double>(plays);
 }
 
 void BM_GenerateNonDoublets(benchmark::State& s) { Generate(s, false, false, false); }
@@ -61,6 +63,7 @@ void BM_EvaluateBoard(benchmark::State& state) {
   }
   benchmark::DoNotOptimize(sum);
   state.counters["evals/s"] = benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsRate);
+  state.counters["evals"] = static_cast<double>(n);
 }
 BENCHMARK(BM_EvaluateBoard)->Unit(benchmark::kMicrosecond);
 
@@ -82,4 +85,11 @@ BENCHMARK(BM_EndgameTableBuild)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  Positions();  // built before any measurement, so that counts cover only the measured loops
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -42,6 +42,7 @@
 #include "engine/Folders.h"
 #include "engine/GameRecord.h"
 #include "engine/GameState.h"
+#include "engine/MatchSetup.h"
 #include "engine/Messages.h"
 #include "engine/Operations.h"
 #include "engine/PlayerFiles.h"
@@ -228,7 +229,7 @@ void TMainForm::FormCreate() {
   components::DialogFontFamily =
       DialogFontRegistered ? QFontDatabase::applicationFontFamilies(fontId2_).value(0) : QString();
 
-  setWindowTitle("DiceBrook32 " + Version() + " ");
+  engine::ShowPlainTitle();
   for (QToolButton* b : findChildren<QToolButton*>()) b->setGeometry(b->x(), 3, 24, 24);
   MarkerBitmap = QImage(10, 10, QImage::Format_RGB32);
 
@@ -577,7 +578,7 @@ void TMainForm::LayoutBoard() {
   ui->Panel2->setGeometry(0, 0, clientWidth, ui->Panel2->height());
   ui->BoardPanel->setGeometry(0, toolHeight, clientWidth, f[3]);
   ui->Panel1->setGeometry(0, toolHeight + f[3], clientWidth, ui->Panel1->height());
-  ui->Label3->setGeometry(4, 2, clientWidth - 8, ui->Panel1->height() - 4);
+  LayOutStatusPanels(*ui, !ui->Panel5->isHidden());
   ui->centralwidget->setFixedSize(clientWidth, clientHeight);
   // The menu bar counts whether or not the window is on screen yet.
   setFixedSize(clientWidth, clientHeight + (ui->MainMenu2->isHidden() ? 0 : ui->MainMenu2->sizeHint().height()));

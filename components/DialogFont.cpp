@@ -13,8 +13,10 @@ void SetDialogFont(QWidget* window) {
   font.setFamily(DialogFontFamily.isEmpty() ? QStringLiteral("MS Sans Serif") : DialogFontFamily);
   window->setFont(font);
   QPalette palette = window->palette();
-  if (palette.color(QPalette::WindowText) == Qt::black)
-    palette.setColor(QPalette::WindowText, palette.color(QPalette::Text));
+  // Disabled controls keep their greyed text.
+  for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+    if (palette.color(group, QPalette::WindowText) == Qt::black)
+      palette.setColor(group, QPalette::WindowText, palette.color(group, QPalette::Text));
   window->setPalette(palette);
 }
 

@@ -108,19 +108,17 @@ inline bool SameBoard(const PointBoard& x, const PointBoard& y) {
 }
 
 // Makes a part move already known to be legal and returns the change of the
-// board's hash.
+// board's hash. Whether it hits is arithmetic rather than a branch: which
+// moves hit is not predictable.
 inline std::uint64_t MovePart(PointBoard& b, int from, int die) {
   const int to = from - die;
   --b[from];
   std::uint64_t change = 0 - kKeys.key[from];
   if (to >= 1) {
-    if (b[to] == -1) {  // a hit: the blot goes to the opponent's bar
-      b[0] = static_cast<std::int8_t>(b[0] - 1);
-      b[to] = 0;
-      change += kKeys.key[to] - kKeys.key[0];
-    }
-    ++b[to];
-    change += kKeys.key[to];
+    const int hit = b[to] == -1;  // the blot goes to the opponent's bar
+    b[0] = static_cast<std::int8_t>(b[0] - hit);
+    b[to] = static_cast<std::int8_t>(b[to] + 1 + hit);
+    change += kKeys.key[to] + (kKeys.key[to] - kKeys.key[0]) * static_cast<std::uint64_t>(hit);
   }
   return change;
 }
@@ -135,7 +133,7 @@ struct Node {
   // A part move already known to be legal.
   void Play(int from, int die) {
     hash += MovePart(board, from, die);
-    if (board[from] == 0) own &= ~(1u << from);
+    own &= ~(static_cast<std::uint32_t>(board[from] == 0) << from);
     if (from - die >= 1) own |= 1u << (from - die);
   }
 };
@@ -203,11 +201,11 @@ class Generator {
 
  private:
   std::uint32_t Legal(const Node& n, int die) const { return LegalFroms(n.own, open_, die); }
+  // Offers the board of `before`, after one more part move (lastFrom, die)
+  // when lastFrom is not 0; `from` and `dice` describe the whole play.
   // Callers offer only plays whose unplayed dice cannot be played on the
   // board (the rule that a play uses as many dice as it can): they find that
   // once per partial board instead of once per try.
-  // Offers the board of `before`, after one more part move (lastFrom, die)
-  // when lastFrom is not 0. `from` and `dice` describe the whole play.
   void Offer(const Node& before, int lastFrom, int die, const std::uint8_t from[4], const std::uint8_t dice[4],
              int repeat = 1);
   void DoubletPart(int part, int highest, const Node& before);
@@ -224,6 +222,8 @@ class Generator {
   // change them during a generation.
   std::uint32_t open_ = 0;
   std::uint32_t seq_ = 0;
+  std::uint32_t onePartKept_ = 0;  // plays of a single part in the list
+  std::size_t growAt_ = 0;         // the list's length that grows the set
   // The doublet being generated.
   int doubletDie_ = 0;
   int tuples_[5][26];  // filled by Doublet when keeping duplicates
@@ -237,6 +237,7 @@ void Generator::PrepareIndex() {
     std::fill(list_.slots_.begin(), list_.slots_.end(), TMoveList::Slot{});
     list_.stamp_ = 1;
   }
+  growAt_ = list_.slots_.size() / 2;
 }
 
 inline TMoveList::Slot* Generator::FreeSlot(const PointBoard& board, std::uint64_t hash) {
@@ -252,6 +253,7 @@ inline TMoveList::Slot* Generator::FreeSlot(const PointBoard& board, std::uint64
 void Generator::GrowIndex() {
   list_.slots_.assign(list_.slots_.size() * 2, {});
   list_.stamp_ = 1;
+  growAt_ = list_.slots_.size() / 2;
   const auto n = static_cast<std::uint32_t>(list_.plays_.size());
   for (std::uint32_t i = 0; i < n; ++i) {
     const PointBoard& board = list_.plays_[i].Board;
@@ -281,6 +283,7 @@ inline void Generator::Offer(const Node& before, int lastFrom, int die, const st
     }
   }
   if (from[1] != 0) list_.twoDice_ = true;
+  else ++onePartKept_;
   std::memcpy(play.From.data(), from, 4);
   std::memcpy(play.Dice.data(), dice, 4);
   play.Eval = scorer_ ? scorer_->Score(play.Board) : 0.0;
@@ -291,7 +294,7 @@ inline void Generator::Offer(const Node& before, int lastFrom, int die, const st
     *slot = {list_.stamp_, index};
     // Keep the set at most half full (rare: only the first very long
     // doublet lists of a list's life grow it).
-    if (plays.size() * 2 > list_.slots_.size()) GrowIndex();
+    if (index + 1 > growAt_) GrowIndex();
   }
 }
 
@@ -355,17 +358,17 @@ void Generator::Doublet(const int d) {
   // when some own checker could reach it with the die and it could move on
   // from there: the tries of a part are made from marked points only.
   if (keep_) {
-    const PointBoard& b = start_.board;
-    bool marked[26] = {};
-    for (int p = 1; p <= 25; ++p) {
-      if (p - d >= 1 && b[p - d] <= -2) continue;
-      for (int k = 0; k < 4 && p + k * d <= 25; ++k)
-        if (b[p + k * d] > 0) marked[p] = true;
-    }
+    // Own checkers on p, p + d, p + 2d or p + 3d, and p - d not the
+    // opponent's point (bit sets: which points qualify is not predictable).
+    const std::uint32_t own = start_.own;
+    const std::uint32_t reach = own | own >> d | own >> 2 * d | own >> 3 * d;
+    const std::uint32_t blocked = IndexBits(start_.board, CountSign::BelowMinusOne) & kBoardBits;
+    const std::uint32_t marked = reach & ~(blocked << d) & (kBoardBits | kBarBit);
     for (int p = 0; p <= 25; ++p) tuples_[0][p] = 1;
     for (int r = 1; r <= 4; ++r) {
       tuples_[r][0] = 0;
-      for (int p = 1; p <= 25; ++p) tuples_[r][p] = tuples_[r][p - 1] + (marked[p] ? tuples_[r - 1][p] : 0);
+      for (int p = 1; p <= 25; ++p)
+        tuples_[r][p] = tuples_[r][p - 1] + static_cast<int>(marked >> p & 1) * tuples_[r - 1][p];
     }
   }
   for (auto& f : from_) f = 0;
@@ -406,7 +409,8 @@ void Generator::Finish(bool doublet, int a, int d) {
   auto& plays = list_.plays_;
   if (!doublet) {
     if (list_.twoDice_) {
-      std::erase_if(plays, [](const TMoveCandidate& p) { return p.From[1] == 0; });
+      if (onePartKept_ != 0)
+        std::erase_if(plays, [](const TMoveCandidate& p) { return p.From[1] == 0; });
     } else {
       const int larger = std::max(a, d);
       const bool anyLarger =

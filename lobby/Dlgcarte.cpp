@@ -13,11 +13,11 @@
 
 #include "board/MainForm.h"
 #include "components/FormCatalog.h"
-#include "components/Translate.h"
 #include "engine/Folders.h"
 #include "lobby/Countries.h"
 #include "lobby/Dlgserv.h"
 #include "lobby/OwnCard.h"
+#include "lobby/WindowLanguage.h"
 #include "lobby/base/Preferences.h"
 #include "lobby/base/Text.h"
 #include "net/Connection.h"
@@ -113,12 +113,7 @@ TCarteDlg::TCarteDlg(QWidget* owner)
   SetModalToOwner();
   // Everything on the card comes from another player: never markup.
   for (QLabel* label : findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
-  if (Prefs.Language == kLanguageEnglish || Prefs.Language == kLanguageSpanish) {
-    auto* translate = new components::TTranslate(this);
-    translate->setObjectName("Translate1");
-    translate->FileName = (engine::ProgramFolder / "US" / "CARTE.US").string();
-    translate->setTest(1);
-  }
+  TranslateLobbyWindow(this, "CARTE.US");
   for (QWidget* area : {static_cast<QWidget*>(ui->Shape1), static_cast<QWidget*>(ui->Panel1)}) {
     area->setAutoFillBackground(true);
     QPalette palette = area->palette();

@@ -27,6 +27,7 @@
 #include "lobby/LobbyOps.h"
 #include "lobby/MessagesPage.h"
 #include "lobby/RowDrawing.h"
+#include "lobby/WindowLanguage.h"
 #include "lobby/base/ActionNames.h"
 #include "lobby/base/ChatLines.h"
 #include "lobby/base/Preferences.h"
@@ -262,11 +263,7 @@ TChatDlg::~TChatDlg() {
 static const components::FormRegistration registration{{"Chat.US"}, [] { return std::make_unique<TChatDlg>(); }};
 
 void TChatDlg::FormCreate() {
-  if (Prefs.Language == kLanguageEnglish || Prefs.Language == kLanguageSpanish) {
-    auto* translate = new components::TTranslate(this);
-    translate->FileName = (engine::ProgramFolder / "US" / "Chat.US").string();
-    translate->setTest(1);
-  }
+  TranslateLobbyWindow(this, "Chat.US");
   components::ExpandHintBreaks(this);
   for (QWidget* list : std::initializer_list<QWidget*>{ui->LListBox1, ui->ListBox4, ui->ListBox5}) {
     QFont font = list->font();

@@ -7,9 +7,9 @@
 
 #include "board/MainForm.h"
 #include "components/FormCatalog.h"
-#include "components/Translate.h"
 #include "engine/Folders.h"
 #include "lobby/Dlgserv.h"
+#include "lobby/WindowLanguage.h"
 #include "lobby/base/Elo.h"
 #include "lobby/base/Players.h"
 #include "lobby/base/Preferences.h"
@@ -39,12 +39,7 @@ TEloDlg::TEloDlg(QWidget* owner) : platform::Dialog(owner), ui(std::make_unique<
   platform::PrepareForm(this);
   SetModalToOwner();
   setWindowFlags(windowFlags() & ~(Qt::WindowContextHelpButtonHint | Qt::WindowMinMaxButtonsHint));
-  if (Prefs.Language == kLanguageEnglish || Prefs.Language == kLanguageSpanish) {
-    auto* translate = new components::TTranslate(this);
-    translate->setObjectName("Translate1");
-    translate->FileName = (engine::ProgramFolder / "US" / "elo.US").string();
-    translate->setTest(1);
-  }
+  TranslateLobbyWindow(this, "elo.US");
   connect(ui->SpinEdit7, qOverload<int>(&QSpinBox::valueChanged), this, &TEloDlg::SpinEdit7Change);
   for (QLabel* label : {ui->Label22, ui->Label24, ui->Label35}) label->installEventFilter(this);
   for (QLineEdit* edit : {ui->Edit1, ui->Edit2})

@@ -9,10 +9,10 @@
 #include "components/FormCatalog.h"
 #include "components/HeaderSort.h"
 #include "components/LListBox.h"
-#include "components/Translate.h"
 #include "engine/Folders.h"
 #include "lobby/Dlgcarte.h"
 #include "lobby/RowDrawing.h"
+#include "lobby/WindowLanguage.h"
 #include "lobby/base/History.h"
 #include "lobby/base/Players.h"
 #include "lobby/base/Preferences.h"
@@ -45,12 +45,7 @@ THistDlg::THistDlg(QWidget* owner) : platform::Dialog(owner), ui(std::make_uniqu
   ui->setupUi(this);
   platform::PrepareForm(this);
   SetModalToOwner();
-  if (Prefs.Language == kLanguageEnglish || Prefs.Language == kLanguageSpanish) {
-    auto* translate = new components::TTranslate(this);
-    translate->setObjectName("Translate1");
-    translate->FileName = (engine::ProgramFolder / "US" / "Hist.US").string();
-    translate->setTest(1);
-  }
+  TranslateLobbyWindow(this, "Hist.US");
   QFont font = ui->ListBox1->font();
   font.setPixelSize(11);
   ui->ListBox1->setFont(font);

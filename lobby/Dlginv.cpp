@@ -11,6 +11,7 @@
 #include "engine/Operations.h"
 #include "lobby/Dlgserv.h"
 #include "lobby/LobbyOps.h"
+#include "lobby/WindowLanguage.h"
 #include "lobby/base/ActionNames.h"
 #include "lobby/base/Hooks.h"
 #include "lobby/base/Preferences.h"
@@ -120,10 +121,7 @@ TInvDlg::TInvDlg(QWidget* owner) : platform::Dialog(owner), ui(std::make_unique<
                                                                          : UpTo(After(first, ':'), '$');
     Others.ShowEloCalculator(static_cast<int>(experience), ParseInt(code).value_or(1), elo);
   });
-  if (Prefs.Language == kLanguageEnglish || Prefs.Language == kLanguageSpanish) {
-    auto* translate = new components::TTranslate(this);
-    translate->FileName = (engine::ProgramFolder / "US" / "Inv.US").string();
-    translate->setTest(1);
+  if (TranslateLobbyWindow(this, "Inv.US")) {
     ui->R1->setText("Unrated match (too many elo point difference)");
   }
   ui->R2->setText(ui->R1->text());

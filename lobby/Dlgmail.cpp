@@ -4,9 +4,9 @@
 #include <QTextCursor>
 
 #include "components/FormCatalog.h"
-#include "components/Translate.h"
 #include "engine/Folders.h"
 #include "board/MainForm.h"
+#include "lobby/WindowLanguage.h"
 #include "lobby/base/Preferences.h"
 #include "lobby/base/Text.h"
 #include "platform/Form.h"
@@ -19,11 +19,7 @@ TMailDlg::TMailDlg(QWidget* owner) : platform::Dialog(owner), ui(std::make_uniqu
   ui->setupUi(this);
   platform::PrepareForm(this);
   SetModalToOwner();
-  if (Prefs.Language == kLanguageEnglish || Prefs.Language == kLanguageSpanish) {
-    auto* translate = new components::TTranslate(this);
-    translate->FileName = (engine::ProgramFolder / "US" / "mail.US").string();
-    translate->setTest(1);
-  }
+  TranslateLobbyWindow(this, "mail.US");
   connect(ui->Edit1, &QLineEdit::textChanged, this, &TMailDlg::UpdateSendButton);
   connect(ui->Memo1, &QPlainTextEdit::textChanged, this, [this] {
     // The memo holds at most 2048 characters.

@@ -21,7 +21,6 @@
 #include "board/MainForm.h"
 #include "components/FormCatalog.h"
 #include "components/LFImage.h"
-#include "components/Translate.h"
 #include "engine/Folders.h"
 #include "engine/Operations.h"
 #include "engine/Settings.h"
@@ -32,6 +31,7 @@
 #include "lobby/LobbyOps.h"
 #include "lobby/OwnCard.h"
 #include "lobby/Welcome.h"
+#include "lobby/WindowLanguage.h"
 #include "lobby/base/ActionNames.h"
 #include "lobby/base/Cards.h"
 #include "lobby/base/PhotoUpload.h"
@@ -111,11 +111,7 @@ TPrefDlg::TPrefDlg(QWidget* owner) : platform::Dialog(owner), ui(std::make_uniqu
   platform::PrepareForm(this);
   SetModalToOwner();
   setWindowFlags(windowFlags() & ~(Qt::WindowContextHelpButtonHint | Qt::WindowMinMaxButtonsHint));
-  if (Prefs.Language == kLanguageEnglish || Prefs.Language == kLanguageSpanish) {
-    auto* translate = new components::TTranslate(this);
-    translate->FileName = (engine::ProgramFolder / "US" / "PREF.US").string();
-    translate->setTest(1);
-  }
+  TranslateLobbyWindow(this, "PREF.US");
   QRadioButton* languages[] = {ui->RadioButton1, ui->RadioButton2, ui->RadioButton3};
   QLabel* flags[] = {ui->Image1, ui->Image2, ui->Image3};
   const char* codes[] = {"FR", "GB", "ES"};

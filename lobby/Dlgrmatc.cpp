@@ -8,7 +8,6 @@
 #include "components/FormCatalog.h"
 #include "components/HeaderSort.h"
 #include "components/LListBox.h"
-#include "components/Translate.h"
 #include "engine/Folders.h"
 #include "engine/Operations.h"
 #include "lobby/Actions.h"
@@ -16,6 +15,7 @@
 #include "lobby/Dlgserv.h"
 #include "lobby/LobbyOps.h"
 #include "lobby/RowDrawing.h"
+#include "lobby/WindowLanguage.h"
 #include "lobby/base/Preferences.h"
 #include "lobby/base/Sorts.h"
 #include "lobby/base/Text.h"
@@ -50,11 +50,7 @@ TRMatchDlg::TRMatchDlg(QWidget* owner) : platform::Dialog(owner), ui(std::make_u
   SetModalToOwner();
   // Names and texts of the server and of other players are never markup.
   for (QLabel* label : findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
-  if (Prefs.Language == kLanguageEnglish || Prefs.Language == kLanguageSpanish) {
-    auto* translate = new components::TTranslate(this);
-    translate->FileName = (engine::ProgramFolder / "US" / "Rmatch.US").string();
-    translate->setTest(1);
-  }
+  TranslateLobbyWindow(this, "Rmatch.US");
   QFont font = ui->ListBox3->font();
   font.setPixelSize(11);
   ui->ListBox3->setFont(font);

@@ -6,10 +6,10 @@
 #include "board/BoardDiagram.h"
 #include "board/MainForm.h"
 #include "components/FormCatalog.h"
-#include "components/Translate.h"
 #include "engine/Folders.h"
 #include "engine/Messages.h"
 #include "engine/Settings.h"
+#include "lobby/WindowLanguage.h"
 #include "lobby/base/Preferences.h"
 #include "lobby/base/Text.h"
 #include "net/Windows.h"
@@ -38,12 +38,7 @@ TViewDlg::TViewDlg(QWidget* owner) : platform::Dialog(owner), ui(std::make_uniqu
   setFixedSize(size());
   platform::PrepareForm(this);
   SetModalToOwner();
-  if (Prefs.Language == kLanguageEnglish || Prefs.Language == kLanguageSpanish) {
-    auto* translate = new components::TTranslate(this);
-    translate->setObjectName("Translate1");
-    translate->FileName = (engine::ProgramFolder / "US" / "View.US").string();
-    translate->setTest(1);
-  }
+  TranslateLobbyWindow(this, "View.US");
   notStarted_ = ui->Panel1->text();
   // Names, dates and scores come from other players and the server.
   for (QLabel* label : findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
@@ -83,7 +78,6 @@ void TViewDlg::SetHeader(const std::string& line, const PreviewHeader& header) {
 void TViewDlg::Present(const std::string& text) {
   PreviewText = text;
   ShowPosition();
-  ui->Button2->setEnabled(true);
   if (isVisible()) {
     ui->PaintBox1->update();
     return;
@@ -139,7 +133,11 @@ void InstallPreview(QWidget* lobby) {
   Actions.ShowPreview = [](const std::string& line, const PreviewHeader& header) {
     if (ViewDlg) ViewDlg->SetHeader(line, header);
   };
-  net::Windows.PreviewAnswered = [] { PreviewPending = false; };
+  // Every answer, "no position" included, lets the user ask again.
+  net::Windows.PreviewAnswered = [] {
+    PreviewPending = false;
+    if (ViewDlg) ViewDlg->ui->Button2->setEnabled(true);
+  };
   net::Windows.ShowPreviewPosition = [](const std::string& text) {
     if (ViewDlg) ViewDlg->Present(text);
   };

@@ -55,15 +55,8 @@ void SaveLogin(const std::string& nickname, const std::string& password) {
   if (ini.UpdateFile()) engine::Ops.ShowMessage(engine::MsgText(engine::kMsgSettingsNotSaved), 4);
 }
 
-void UseStoredLogin() {
-  namespace N = engine::Settings::Net;
-  LoginName = Cut(N::Login);
-  LoginPassword = Cut(N::Pass);
-  SavePassword = N::AskPass;
-  ServerIndex = N::DefaultServer;
-  // The lobby's windows are made in the language of the settings file.
-  lobby::Prefs.Language = engine::Settings::Display::Langage;
-}
+// The lobby's windows are made in the language of the settings file.
+void UseStoredLanguage() { lobby::Prefs.Language = engine::Settings::Display::Langage; }
 
 int ReadLanguage() { return engine::Settings::Display::Langage; }
 

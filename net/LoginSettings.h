@@ -26,9 +26,8 @@ StoredLogin ReadLogin();
 void WriteLogin(platform::IniFile& ini, const std::string& nickname, const std::string& password);
 // The same in the settings file itself.
 void SaveLogin(const std::string& nickname, const std::string& password);
-// The connection state from the settings just read: nickname, password,
-// whether it is remembered ([Net] AskPass) and the chosen server.
-void UseStoredLogin();
+// The lobby's language from the settings just read.
+void UseStoredLanguage();
 // The program's language byte.
 int ReadLanguage();
 void SetLanguage(int language);

@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "engine/Operations.h"
-#include "engine/Settings.h"
 #include "engine/TextRoutines.h"
 #include "lobby/base/Preferences.h"
 #include "lobby/base/Text.h"
@@ -211,9 +210,8 @@ void HandleRenameP(const std::string& fields) {
   static constexpr int kRefusals[] = {115, 329, 331};
   if (fields == "0") {
     ShowServerNotice(lobby::MessageText(330), 4);
+    // The settings' [Net] Login: the next start logs in under the new name.
     LoginName = RequestedNickname.substr(0, kRenamedNicknameMax);
-    // The next start logs in under the new name.
-    engine::Settings::Net::Login = LoginName;
     RequestedNickname.clear();
     Windows.SaveSettings();
     engine::Ops.ExitProgram(1);

@@ -18,8 +18,6 @@ constexpr std::size_t kDateLength = 8;
 constexpr std::size_t kShortestPosition = 3;
 // Shorter texts are not drawn.
 constexpr std::size_t kShortestDrawn = 4;
-// The position string's fixed part: view flag, 26 counts, side, owner, ":".
-constexpr std::size_t kFixedPart = 30;
 
 void BearAllOff(PreviewPosition& p) {
   p.Checkers = {};
@@ -31,19 +29,14 @@ void BearAllOff(PreviewPosition& p) {
 }  // namespace
 
 bool DecodePreviewPosition(std::string_view text, PreviewPosition& p) {
-  if (!text.empty() && text.back() == 'D') text.remove_suffix(1);
   BearAllOff(p);
   if (text.size() < 2 || text[1] != ':') return false;
   const bool anonymous = Nickname.find("-N\xB0") != std::string::npos;
   const bool flag = anonymous || text[0] == '0';
-  // The seed is not used: whatever follows the cube's colon is left out, so
-  // that the strict reader of position strings checks only what is read.
-  std::string position(text.substr(2, kFixedPart));
-  if (position.size() < kFixedPart) return false;
-  const std::string_view rest = text.substr(2 + kFixedPart);
-  position += rest.substr(0, rest.find(':'));
-  position += ":0";
-  auto fields = engine::ParsePositionString(position);
+  // The whole position string is checked (its final "D" is dropped there),
+  // seed included, though the seed is not used: a text longer or shorter
+  // than a position is refused.
+  const auto fields = engine::ParsePositionString(text.substr(2));
   if (!fields) return false;
   int side = fields->SideField, owner = fields->OwnerField;
   engine::PointBoard counts = fields->Counts;

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/support/OnlineProgram.h"
 #include "app/support/ProgramMain.h"
 #include "app/support/ProgramRun.h"
 #include "app/support/UserScript.h"
@@ -95,27 +96,17 @@ class ChatPeer {
   QProcess process_;
 };
 
-class ChatOnline : public apptest::ProgramRun {
+class ChatOnline : public apptest::OnlineProgram {
  protected:
   void SetUp() override {
-    ProgramRun::SetUp();
-    net::Connected = 0;
-    net::Connecting = false;
+    OnlineProgram::SetUp();
     Settings("Tester", 1, kColours);
-    ASSERT_TRUE(server.Start("practice_server.py",
-                             {"--model", "--log", QString::fromStdString(server.Path("server.jsonl")),
-                              "--max-seconds", "120"},
-                             "game"));
-    practice = std::make_unique<EnvVar>("DICEBROOK_PRACTICE_SERVER", "127.0.0.1:" + std::to_string(server.Port()));
   }
   void TearDown() override {
     lobby::Prefs.ExcludedPlayers.clear();
     ProgramRun::TearDown();
   }
   static Ui::TChatDlg& Chat() { return *lobby::ChatDlg->ui; }
-
-  ServerProcess server;
-  std::unique_ptr<EnvVar> practice;
 };
 
 // A private line's picture and the general one's, each with an own and a
@@ -166,7 +157,7 @@ TEST_F(ChatOnline, TwoProgramsChatToAllAndToOneWithTheCapAndAnExcludedSender) {
     auto* model = board::MainForm->findChild<components::TCustomFrame*>("Frame1");
     shot.modelIsTheBoards = model && Chat().Frame1->Model() == model && Chat().Frame2->Model() == model;
     if (model) shot.skin = model->Bitmap();
-    shot.image.save(apptest::ScreenshotFile("chat_two_programs_fr.png"));
+    shot.image.save(apptest::ScreenshotPath("chat_two_programs_fr.png"));
     ClickRow(Chat().ListBox3, Chat().ListBox3->count() - 1);  // the selection on the newest line
   });
   // Bob's 155 lines: the list keeps the last 150. Then Bob is excluded from
@@ -245,7 +236,7 @@ TEST_F(ChatOnline, TwoProgramsChatToAllAndToOneWithTheCapAndAnExcludedSender) {
   }
   const QImage bobShot(QString::fromStdString(bob.Field("shot")));
   ASSERT_FALSE(bobShot.isNull());
-  bobShot.save(apptest::ScreenshotFile("chat_two_programs_peer_fr.png"));
+  bobShot.save(apptest::ScreenshotPath("chat_two_programs_peer_fr.png"));
   std::istringstream rect(bob.Field("rect 2"));
   int x = 0, y = 0, w = 0, h = 0;
   rect >> x >> y >> w >> h;

@@ -1,7 +1,8 @@
 // The board window's chat strip as the program installs it: a line typed
 // in the edit goes to the opponent's session and shows in the own colour,
 // the opponent's line comes through the dispatcher in the other; nothing
-// goes out against the computer opponent or while watching.
+// goes out against the computer opponent or while watching. During a match
+// relayed by the practice server the lines reach the other player.
 #include <QImage>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -16,7 +17,16 @@
 #include "net/Connection.h"
 #include "net/Dispatcher.h"
 #include "net/Outgoing.h"
+#include "app/support/OtherPlayer.h"
+#include "app/support/OnlineProgram.h"
+#include "app/support/ProgramMain.h"
 #include "app/support/ProgramRun.h"
+#include "app/support/UserScript.h"
+#include "lobby/Dlginv.h"
+#include "lobby/base/Preferences.h"
+#include "net/support/ServerProcess.h"
+#include "ui_Dlginv.h"
+#include "ui_Dlgserv.h"
 #include "ui_Main.h"
 
 namespace {
@@ -52,13 +62,15 @@ TEST_F(ChatStrip, LinesGoToTheOpponentsSessionAndShowInTheirColours) {
               QTest::keyClicks(ui.Memo1, "ok|@Leave:");
               QTest::keyClick(ui.Memo1, Qt::Key_Return);
               net::DispatchServerMessage("ModalM:merci, a toi aussi et bonne chance pour ce match");
-              // A private line while the chat window is hidden: the unread picture.
+              // A private line while the chat window is hidden: the unread
+              // picture (the user chose not to be asked to show the window).
+              lobby::Prefs.AskOnPrivateMessage = false;
               net::DispatchServerMessage(">(Ann)tu es la ?");
               ui.ListBox1->setCurrentRow(-1);
               QApplication::processEvents();
               shot = form.grab().toImage();
               EXPECT_EQ(shot.size(), form.size());
-              shot.save(apptest::ScreenshotFile("board_chat_strip_fr.png"));
+              shot.save(apptest::ScreenshotPath("board_chat_strip_fr.png"));
               list = QRect(ui.ListBox1->viewport()->mapTo(&form, QPoint(0, 0)), ui.ListBox1->viewport()->size());
               unreadShown = ui.PaintBox1->isVisible();
               unread = QRect(ui.PaintBox1->mapTo(&form, QPoint(0, 0)), ui.PaintBox1->size());
@@ -98,6 +110,65 @@ TEST_F(ChatStrip, LinesGoToTheOpponentsSessionAndShowInTheirColours) {
       }
   EXPECT_GT(opaque, 100);
   EXPECT_EQ(same, opaque);
+}
+
+// Bob (the network client in its own process) invites the user, who
+// accepts; during the match the user greets him on the strip and Bob answers.
+class StripOnline : public apptest::OnlineProgram {
+ protected:
+  void SetUp() override {
+    OnlineProgram::SetUp();
+    Settings("Tester", 1, "[Color]\r\n8=16711680\r\n9=200\r\n");  // own lines blue, the opponent's red
+  }
+};
+
+TEST_F(StripOnline, DuringARelayedMatchLinesGoBothWays) {
+  apptest::OtherPlayer bob(server.Port(), "Bob", {"--invite", "Tester:3", "--strip", "bonne chance"});
+  apptest::UserScript user;
+  apptest::LogInFromLobby(user, "Tester", "secret");
+  user.When([] { return lobby::InvDlg && lobby::InvDlg->isVisible() && lobby::InvDlg->Page() == lobby::kPageReceived; },
+            [] { QTest::mouseClick(lobby::InvDlg->ui->Button3, Qt::LeftButton); });
+  apptest::AnswerTheMatchNotice(user, "Bob");
+  std::vector<std::string> strip;
+  QImage shot;
+  QRect list;
+  // On the board, once the match has Bob's session.
+  user.When([] {
+    return board::MainForm && board::MainForm->isVisible() && engine::Game.OpponentName == "Bob" &&
+           !net::OpponentSessionId.empty() && net::OpponentSessionId != "-1" && board::MainForm->ui->Memo1->isEnabled();
+  }, [] {
+    Ui::TMainForm& ui = *board::MainForm->ui;
+    QTest::mouseClick(ui.Memo1->viewport(), Qt::LeftButton);
+    QTest::keyClicks(ui.Memo1, "bonjour Bob");
+    QTest::keyClick(ui.Memo1, Qt::Key_Return);
+  });
+  user.When([&bob] {
+    return apptest::ListHolds(board::MainForm->ui->ListBox1, "- bonne chance") &&
+           bob.Probe().find("strip - bonjour Bob\n") != std::string::npos;
+  }, [&] {
+    Ui::TMainForm& ui = *board::MainForm->ui;
+    strip = apptest::ListLines(ui.ListBox1);
+    ui.ListBox1->setCurrentRow(-1);
+    QApplication::processEvents();
+    shot = board::MainForm->grab().toImage();
+    shot.save(apptest::ScreenshotPath("board_chat_strip_relayed_fr.png"));
+    list = QRect(ui.ListBox1->viewport()->mapTo(board::MainForm, QPoint(0, 0)), ui.ListBox1->viewport()->size());
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+  });
+  user.Start();
+  EXPECT_EQ(apptest::RunTheProgram({"dicebrook"}, [this](const QString& text) { fatal = text.toStdString(); }, 60000), 0)
+      << fatal;
+  EXPECT_EQ(user.Done(), user.Size()) << bob.Probe();
+  // Both lines in their order, the own one marked as such.
+  EXPECT_EQ(strip, (std::vector<std::string>{std::string(1, '\xA7') + "- bonjour Bob", "- bonne chance"}));
+  const std::string log = server.Read("server.jsonl");
+  EXPECT_NE(log.find("@SToSP:"), std::string::npos);
+  EXPECT_NE(log.find(":#ModalM:bonjour Bob|"), std::string::npos);
+  ASSERT_FALSE(shot.isNull());
+  EXPECT_EQ(shot.size(), board::MainForm ? board::MainForm->size() : shot.size());
+  EXPECT_GT(list.width(), 100);
+  EXPECT_GT(apptest::CountPixels(shot, list, qRgb(0, 0, 255)), 0);  // own line
+  EXPECT_GT(apptest::CountPixels(shot, list, qRgb(200, 0, 0)), 0);  // Bob's line
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 
 #include "app/ProgramOperations.h"
 #include "app/support/ProgramRun.h"
+#include "app/support/OtherPlayer.h"
 #include "app/support/UserScript.h"
 #include "board/MainForm.h"
 #include "board/StartUpParts.h"
@@ -45,36 +46,12 @@
 
 namespace {
 
+using apptest::AnswerTheMatchNotice;
 using apptest::EnvVar;
+using apptest::OtherPlayer;
 using apptest::ProgramRun;
 using apptest::UserScript;
 using nettest::ServerProcess;
-
-// The other player: the network client of the end-to-end tests in its own
-// process, logged in as `nick`, inviting or accepting.
-class OtherPlayer {
- public:
-  OtherPlayer(int port, const std::string& nick, const QStringList& role) {
-    char pattern[] = "/tmp/dicebrook-other-XXXXXX";
-    if (::mkdtemp(pattern)) dir_ = pattern;
-    QStringList args{"--port", QString::number(port), "--nick", QString::fromStdString(nick), "--probe",
-                     QString::fromStdString(dir_ + "/probe.txt"), "--data-dir", QString::fromStdString(dir_),
-                     "--max-seconds", "60"};
-    if (const char* program = std::getenv("DICEBROOK_PROGRAM_DIR")) args << "--program-dir" << program;
-    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process_.start(DICEBROOK_NET_HARNESS, args + role);
-  }
-  ~OtherPlayer() {
-    process_.kill();
-    process_.waitForFinished(5000);
-    std::error_code ignored;
-    if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
-  }
-
- private:
-  std::string dir_;
-  QProcess process_;
-};
 
 class LobbyOnline : public ProgramRun {
  protected:
@@ -150,20 +127,6 @@ class LobbyOnline : public ProgramRun {
       QTest::mouseClick(lobby::ServDlg->ui->BitBtn2, Qt::LeftButton);
     });
     user.When(apptest::QuitQuestionShown, [] { apptest::AnswerQuitQuestion(true); });
-  }
-
-  // The match's notice ("Match en 3 points contre Bob."), answered.
-  static void AnswerTheMatchNotice(UserScript& user, const QString& opponent) {
-    user.When([] {
-      QWidget* box = QApplication::activeModalWidget();
-      return box && box != lobby::ServDlg && box != lobby::InvDlg;
-    }, [opponent] {
-      QWidget* box = QApplication::activeModalWidget();
-      bool notice = false;
-      for (QLabel* label : box->findChildren<QLabel*>()) notice |= label->text().contains(opponent);
-      EXPECT_TRUE(notice);
-      static_cast<QDialog*>(box)->done(1);
-    });
   }
 
   ServerProcess server;

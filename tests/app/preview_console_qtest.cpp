@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/support/OnlineProgram.h"
@@ -291,6 +292,20 @@ TEST_F(PreviewConsole, ALevelTwoOperatorInEnglish) {
     const QImage shot = console->grab().toImage();
     shot.save(ScreenshotPath("console_Main_level2_en.png"));
     EXPECT_EQ(shot.size(), QSize(430, 304));
+    // The rows out of reach are drawn greyed: no dark ink in their captions.
+    for (QRadioButton* b : console->RadioButtons) {
+      if (!b->isVisible()) continue;
+      const QRect row(b->mapTo(console, QPoint(0, 0)), b->size());
+      int darkest = 255;
+      for (int y = row.top(); y <= row.bottom(); ++y)
+        for (int x = row.left() + 24; x < row.left() + 120; ++x) {
+          const QRgb ink = shot.pixel(x, y);
+          // The page's ground is left transparent by the style: ink only.
+          if (qAlpha(ink) > 200) darkest = std::min(darkest, qGray(ink));
+        }
+      if (b->isEnabled()) EXPECT_LT(darkest, 80) << b->text().toStdString();
+      else EXPECT_GT(darkest, 110) << b->text().toStdString();
+    }
     consoleSeen = true;
     for (QRadioButton* b : console->RadioButtons)
       if (b->text() == "Debug") QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));

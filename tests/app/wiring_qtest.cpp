@@ -257,12 +257,14 @@ TEST_F(ProgramWiring, TheLoginDescribesThisScreenTheSkinInUseAndTheClientId) {
 
 TEST_F(ProgramWiring, AnAcceptedRenameIsTheLoginOfTheNextStart) {
   bool quitting = false;
-  Run([&] {
-    engine::Ops.RunMessageBox = [](const std::string&, int) { return 1; };
-    net::RequestedNickname = "Renamed";
-    net::DispatchServerMessage("RenameP:0");
-    quitting = engine::Ops.Quitting();
-  });
+  EXPECT_EQ(Run([&] {
+              engine::Ops.RunMessageBox = [](const std::string&, int) { return 1; };
+              net::RequestedNickname = "Renamed";
+              net::DispatchServerMessage("RenameP:0");
+              quitting = engine::Ops.Quitting();
+            }),
+            1)
+      << fatal;
   EXPECT_TRUE(quitting);  // the user starts the program again under the new name
   const std::string ini = apptest::ReadFile(data / "QUILLM.INI");
   EXPECT_NE(ini.find("Login=Renamed"), std::string::npos) << ini;

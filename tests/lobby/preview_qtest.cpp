@@ -6,10 +6,14 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "board/PaintBox.h"
 #include "engine/PositionString.h"
 #include "engine/Settings.h"
 #include "lobby/Dlgview.h"
+#include "net/Dispatcher.h"
+#include "net/Outgoing.h"
 #include "lobby/support/LobbyFixture.h"
 #include "lobby/support/Screenshots.h"
 #include "ui_Dlgview.h"
@@ -91,6 +95,37 @@ TEST_F(PreviewWindow, TheTypedPositionIsTheOperatorsAndMirrorsWithTheBoard) {
   diagram.save(testing_support::ScreenshotPath("preview_mirrored.png"));
   EXPECT_EQ(diagram.pixelColor(319 - 56, 210), QColor(Qt::black));
   EXPECT_NE(diagram.pixelColor(56, 210), QColor(Qt::black));
+}
+
+// The server's answers through the dispatcher reach the installed preview:
+// "&Rafraichir" is off while a request waits and back with any answer.
+TEST_F(PreviewWindow, TheServersAnswersReachTheOpenPreview) {
+  std::vector<std::string> sent;
+  net::Outgoing.Command = [&sent](const std::string& t) { sent.push_back(t); };
+  InstallPreview(nullptr);
+  ASSERT_TRUE(ViewDlg);
+  ViewDlg->show();  // open: the answers only repaint it
+  Ui::TViewDlg& ui = *ViewDlg->ui;
+  PreviewPending = false;
+  WatchMatch("801: Ann/Joann >1\xE0" "3[5]");
+  EXPECT_EQ(sent, std::vector<std::string>{"@SeePos:801"});
+  EXPECT_EQ(ui.Label3->text(), "Ann");
+  EXPECT_FALSE(ui.Button2->isEnabled());
+  net::DispatchServerMessage("SeePos:2:");
+  EXPECT_FALSE(PreviewPending);
+  EXPECT_TRUE(ui.Button2->isEnabled());
+  EXPECT_EQ(ViewDlg->State(), PreviewState::NotStarted);
+
+  QTest::mouseClick(ui.Button2, Qt::LeftButton);
+  EXPECT_EQ(sent.size(), 2u);
+  EXPECT_FALSE(ui.Button2->isEnabled());
+  net::DispatchServerMessage("SetPos:" + Position());
+  EXPECT_TRUE(ui.Button2->isEnabled());
+  EXPECT_EQ(ViewDlg->PreviewText, "0:" + Position());
+  EXPECT_EQ(ViewDlg->State(), PreviewState::Shown);
+  delete ViewDlg;
+  EXPECT_EQ(ViewDlg, nullptr);
+  net::Outgoing = net::OutgoingPath{};
 }
 
 }  // namespace

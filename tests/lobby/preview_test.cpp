@@ -73,8 +73,6 @@ TEST_F(PreviewTest, FlagsDateCubeAndSideOfAReadablePosition) {
       {"guest", "1:" + Position(false), 1, "Guest-N\xB0" "12", 2, 3, 2, "4m247", ""},
       {"cube of 1", "0:" + Position(false, 1, 0), 1, "", 2, 3, 2, "1", ""},
       {"cube in the middle", "0:" + Position(false, 2, 0), 1, "", 2, 3, 2, "2m245", ""},
-      {"no seed", "0:" + Position(false).substr(0, 32), 1, "", 2, 3, 2, "4m247", ""},
-      {"any seed", "0:" + Position(false).substr(0, 32) + "x", 1, "", 2, 3, 2, "4m247", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -129,6 +127,10 @@ TEST_F(PreviewTest, TextsWithoutAReadablePositionAreRefusedOrWaitForTheGame) {
       {"no colon after the flag", "0" + good.substr(2), PreviewState::Refused},
       {"a count beyond 15", badCount, PreviewState::Refused},
       {"side 0", badSide, PreviewState::Refused},
+      {"no seed", "0:" + Position(false).substr(0, 32), PreviewState::Refused},
+      {"more after the seed", "0:" + Position(false) + "x", PreviewState::Refused},
+      {"two final D", "0:" + Position(false) + "DD", PreviewState::Refused},
+      {"a long tail", "0:" + Position(false) + std::string(5000, '7'), PreviewState::Refused},
       {"a cube of 3", "0:" + Position(false).substr(0, 30) + "3:1", PreviewState::Refused},
       {"a cube of many digits", "0:" + Position(false).substr(0, 30) + std::string(5000, '9'), PreviewState::Refused},
       {"garbage", std::string(300, '\xFF'), PreviewState::Refused},

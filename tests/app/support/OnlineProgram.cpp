@@ -16,12 +16,6 @@
 
 namespace apptest {
 
-QString ScreenshotPath(const QString& name) {
-  const QString folder = QString(DICEBROOK_TEST_PROGRAM_DIR) + "/../screenshots";
-  QDir().mkpath(folder);
-  return folder + "/" + name;
-}
-
 void OnlineProgram::SetUp() {
   ProgramRun::SetUp();
   // An earlier program of the same test process left its connection state.

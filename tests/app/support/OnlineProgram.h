@@ -14,9 +14,6 @@
 
 namespace apptest {
 
-// Beside the other tests' pictures (the run's program folder is a copy).
-QString ScreenshotPath(const QString& name);
-
 using Steps = UserScript;
 
 class OnlineProgram : public ProgramRun {

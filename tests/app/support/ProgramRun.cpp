@@ -1,6 +1,7 @@
 #include "app/support/ProgramRun.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QTimer>
 
 #include <cstdlib>
@@ -17,6 +18,12 @@
 namespace fs = std::filesystem;
 
 namespace apptest {
+
+QString ScreenshotPath(const QString& name) {
+  const QString folder = QString(DICEBROOK_TEST_PROGRAM_DIR) + "/../screenshots";
+  QDir().mkpath(folder);
+  return folder + "/" + name;
+}
 
 EnvVar::EnvVar(const char* name, const std::string& value) : name_(name) {
   if (const char* old = std::getenv(name)) old_ = old;
@@ -42,12 +49,6 @@ int CountPixels(const QImage& shot, const QRect& area, QRgb colour) {
     for (int x = inside.left(); x <= inside.right(); ++x)
       if (shot.pixel(x, y) == colour) ++n;
   return n;
-}
-
-QString ScreenshotFile(const QString& name) {
-  const fs::path folder = fs::path(DICEBROOK_TEST_PROGRAM_DIR) / ".." / "screenshots";
-  fs::create_directories(folder);
-  return QString::fromStdString((folder / name.toStdString()).string());
 }
 
 namespace {

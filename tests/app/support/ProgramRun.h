@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QString>
 #include <QStringList>
 
 #include <filesystem>
@@ -18,6 +19,9 @@
 #include "support/TempFolder.h"
 
 namespace apptest {
+
+// Beside the other tests' pictures (the run's program folder is a copy).
+QString ScreenshotPath(const QString& name);
 
 class EnvVar {
  public:
@@ -64,7 +68,5 @@ class ProgramRun : public ::testing::Test {
 std::string ReadFile(const std::filesystem::path& path);
 // How many pixels of `area` have exactly `colour`.
 int CountPixels(const QImage& shot, const QRect& area, QRgb colour);
-// A picture's path in the build's screenshots folder, which it makes.
-QString ScreenshotFile(const QString& name);
 
 }  // namespace apptest

@@ -7,13 +7,15 @@
 //   net_harness --port P --nick NAME --probe FILE
 //               [--invite NAME:LENGTH] [--cancel-after MS]
 //               [--accept | --refuse TEXT | --cross] [--watch MATCH]
-//               [--double-first] [--resign-first] [--program-dir DIR]
+//               [--double-first] [--resign-first] [--strip TEXT] [--program-dir DIR]
 //               [--data-dir DIR] [--max-seconds N] [--seed N]
 //
 // Probe lines: "notice <kind> <text>" (line breaks as "/", message n shows
 // as "<n>"), "lobby <result>", "match <opponent> <remote side>",
 // "game <score 1> <score 2> <board>", "board <board>" when it changed,
-// "back <board>", "closed", "exit <code>"; a board is side 1's 26 counts.
+// "back <board>", "closed", "exit <code>", "strip <line>" for a line of the
+// opponent's chat strip; a board is side 1's 26 counts. --strip sends one
+// strip line to the opponent in answer to his first.
 #include <QCoreApplication>
 #include <QTimer>
 
@@ -48,6 +50,7 @@
 #include "net/ServerEvents.h"
 #include "net/ServerProtocol.h"
 #include "net/Sockets.h"
+#include "net/Windows.h"
 
 namespace {
 
@@ -65,6 +68,7 @@ struct Options {
   int WatchMatch = 0;
   bool DoubleFirst = false;
   bool ResignFirst = false;
+  std::string Strip;  // a chat strip line for the opponent
   std::string ProgramDir;
   std::string DataDir;
   int MaxSeconds = 120;
@@ -83,6 +87,8 @@ bool watchAsked = false;
 bool returning = false;
 bool doubled = false;
 bool resigned = false;
+bool stripSent = false;
+bool stripReceived = false;
 
 void Probe(const std::string& line) {
   probe << line << "\n";
@@ -176,6 +182,16 @@ void BackToLobby() {
   Finish(0);
 }
 
+// The board's chat strip: one line to the opponent's session, in answer to
+// his first (a line sent while his board still sets the match up may go
+// with the purge of his queue).
+void StripTurn() {
+  const std::string& session = net::OpponentSessionId;
+  if (stripSent || opt.Strip.empty() || !inMatch || !stripReceived || session.empty() || session == "-1") return;
+  stripSent = true;
+  net::Outgoing.Raw(net::StripLineCommand(session, opt.Strip) + "|");
+}
+
 void LobbyTurn() {
   using namespace net;
   if (!loginSent && Connected == 1) {
@@ -260,6 +276,10 @@ void Install() {
       return true;
     };
   }
+  net::Windows.AddStripLine = [](const std::string& line) {
+    Probe("strip " + line);
+    stripReceived = true;
+  };
   net::SocketOps.CloseLobby = [](int result) {
     Probe("lobby " + std::to_string(result));
     lobbyVisible = false;
@@ -304,6 +324,7 @@ bool ParseArgs(const QStringList& args) {
     else if (a == "--watch") opt.WatchMatch = std::stoi(next());
     else if (a == "--double-first") opt.DoubleFirst = true;
     else if (a == "--resign-first") opt.ResignFirst = true;
+    else if (a == "--strip") opt.Strip = next();
     else if (a == "--program-dir") opt.ProgramDir = next();
     else if (a == "--data-dir") opt.DataDir = next();
     else if (a == "--max-seconds") opt.MaxSeconds = std::stoi(next());
@@ -337,6 +358,7 @@ int main(int argc, char** argv) {
   QTimer stepTimer;
   QObject::connect(&stepTimer, &QTimer::timeout, [] {
     if (!inMatch || quitting) return;
+    StripTurn();
     if (opt.ResignFirst && !resigned && engine::Game.GamePhase == engine::kPhaseStartOfTurn &&
         engine::Game.SideToMove == engine::kWhite && !engine::GameStepBusy) {
       resigned = true;
