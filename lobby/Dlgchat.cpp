@@ -511,10 +511,14 @@ void TChatDlg::Timer1Timer() {
   visiblePlayers_ = ChatPlayers.Lines();
   players->clear();
   int again = -1;
+  // One insertion of all the rows: thousands of players are listed.
+  QStringList items;
+  items.reserve(static_cast<qsizetype>(visiblePlayers_.size()));
   for (std::size_t i = 0; i < visiblePlayers_.size(); ++i) {
-    players->addItem(Q(visiblePlayers_[i].Text));
+    items.append(Q(visiblePlayers_[i].Text));
     if (!name.empty() && visiblePlayers_[i].Text == name) again = static_cast<int>(i);
   }
+  players->addItems(items);
   players->setCurrentRow(again);
   players->verticalScrollBar()->setValue(top);
   players->EndItemsUpdate();

@@ -537,7 +537,7 @@ std::vector<MessageKind>& Kinds() {
 
 }  // namespace
 
-std::vector<std::string_view> SplitFields(std::string_view text, std::size_t parts) {
+lobby::Fields SplitFields(std::string_view text, std::size_t parts) {
   return lobby::SplitFields(text, parts);
 }
 

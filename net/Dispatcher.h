@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "lobby/base/Text.h"
+
 namespace net {
 
 inline constexpr std::size_t kPlayerNameMax = 40;
@@ -44,6 +46,6 @@ extern std::string InviterInfoText;
 extern std::string InviterInfo2Text;
 
 // Splits at ":" into at most `parts` fields, the last taking the rest.
-std::vector<std::string_view> SplitFields(std::string_view text, std::size_t parts);
+lobby::Fields SplitFields(std::string_view text, std::size_t parts);
 
 }  // namespace net

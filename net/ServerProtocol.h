@@ -60,7 +60,8 @@ class MessageRing {
   void Clear() { entries_.clear(); }
 
  private:
-  static constexpr std::size_t kSpareEntries = 16;
+  // Enough for the messages of a whole read (at most about 256 kB kept).
+  static constexpr std::size_t kSpareEntries = 1024;
   std::deque<std::string> entries_;
   std::vector<std::string> spare_;
   std::size_t capacity_;

@@ -15,7 +15,9 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "app/ProgramOperations.h"
 #include "board/Artwork.h"
@@ -24,6 +26,7 @@
 #include "lobby/Dlgserv.h"
 #include "lobby/base/Players.h"
 #include "net/Outgoing.h"
+#include "net/ServerProtocol.h"
 #include "ui_Dlgserv.h"
 
 namespace {
@@ -75,6 +78,7 @@ class Script : public QObject {
  public:
   Script(std::size_t players, std::size_t matches) : players_(players), matches_(matches) {
     connect(&poll_, &QTimer::timeout, this, [this] { Step(); });
+    poll_.setTimerType(Qt::PreciseTimer);
     poll_.start(1);
   }
 
@@ -115,6 +119,7 @@ class Script : public QObject {
           const std::string what = "refresh" + std::to_string(sorted);
           Mark(what.c_str(), Now() - start);
         }
+      WatchQueueSteps();
       net::Outgoing.Command("@Flood:20000");
       Mark("flood-asked", Now());
       stage_ = 2;
@@ -123,11 +128,49 @@ class Script : public QObject {
       if (lobby::FindPlayer("FloodEnd")) {
         Mark("flood-done", now);
         Mark("flood-longest-block", longest_);
+        for (const QueueStep& step : steps_) {
+          Mark(("flood-longest-" + step.name).c_str(), step.longest);
+          Mark(("flood-total-" + step.name).c_str(), step.total);
+        }
         std::_Exit(0);
       }
     }
     last_ = now;
   }
+
+  // The longest and the whole time of each step of the queue's drain, to
+  // tell what a long block is made of.
+  struct QueueStep {
+    std::string name;
+    long long longest = 0, total = 0;
+  };
+  void WatchQueueSteps() {
+    const auto watch = [this](const char* name, std::function<void()>& op) {
+      steps_.push_back({name});
+      const std::size_t at = steps_.size() - 1;
+      op = [this, at, inner = op] {
+        const long long start = Now();
+        inner();
+        const long long spent = Now() - start;
+        steps_[at].total += spent;
+        if (spent > steps_[at].longest) steps_[at].longest = spent;
+      };
+    };
+    watch("sort-players", net::QueueOps.SortPlayers);
+    watch("sort-chat", net::QueueOps.SortChatPlayers);
+    watch("refresh-controls", net::QueueOps.RefreshLobbyControls);
+    watch("arm-timers", net::QueueOps.ArmRefreshTimers);
+    steps_.push_back({"dispatch"});
+    const std::size_t at = steps_.size() - 1;
+    net::QueueOps.DispatchServerMessage = [this, at, inner = net::QueueOps.DispatchServerMessage](const std::string& m) {
+      const long long start = Now();
+      inner(m);
+      const long long spent = Now() - start;
+      steps_[at].total += spent;
+      if (spent > steps_[at].longest) steps_[at].longest = spent;
+    };
+  }
+  std::vector<QueueStep> steps_;
 
   std::size_t players_, matches_;
   QTimer poll_;

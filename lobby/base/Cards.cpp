@@ -6,7 +6,7 @@ namespace lobby {
 
 namespace {
 
-std::string Field(const std::vector<std::string_view>& f, std::size_t i) {
+std::string Field(const Fields& f, std::size_t i) {
   return i < f.size() ? std::string(f[i].substr(0, kCardTextMax)) : std::string();
 }
 

@@ -50,18 +50,12 @@ std::uint64_t NameIndex::Hash(std::string_view name) {
 
 bool NameIndex::SameName(std::string_view a, std::string_view b) { return engine::SameTextNoCase(a, b); }
 
-std::size_t NameIndex::SlotOf(std::size_t position) const {
-  const std::size_t mask = slots_.size() - 1;
-  std::size_t i = hashes_[position] & mask;
-  while (slots_[i] != static_cast<std::int32_t>(position)) i = (i + 1) & mask;
-  return i;
-}
-
 void NameIndex::Place(std::size_t position) {
   const std::size_t mask = slots_.size() - 1;
   std::size_t i = hashes_[position] & mask;
   while (slots_[i] >= 0) i = (i + 1) & mask;
   slots_[i] = static_cast<std::int32_t>(position);
+  slotOf_[position] = static_cast<std::int32_t>(i);
 }
 
 // Empties a slot and moves later entries of its run back, so that every
@@ -70,11 +64,13 @@ void NameIndex::Unplace(std::size_t slot) {
   const std::size_t mask = slots_.size() - 1;
   std::size_t hole = slot;
   for (std::size_t j = (slot + 1) & mask; slots_[j] >= 0; j = (j + 1) & mask) {
-    const std::size_t home = hashes_[static_cast<std::size_t>(slots_[j])] & mask;
+    const auto position = static_cast<std::size_t>(slots_[j]);
+    const std::size_t home = hashes_[position] & mask;
     // The entry at j may fill the hole when its home is not within (hole, j].
     const bool between = hole <= j ? (hole < home && home <= j) : (hole < home || home <= j);
     if (!between) {
       slots_[hole] = slots_[j];
+      slotOf_[position] = static_cast<std::int32_t>(hole);
       hole = j;
     }
   }
@@ -90,57 +86,52 @@ void NameIndex::Grow() {
   for (std::size_t p = 0; p < hashes_.size(); ++p) Place(p);
 }
 
-// Slots are taken in blocks of the first table size (the table's size is a
-// multiple of it), which lets the compiler do a block at a time.
-void NameIndex::Shift(std::int32_t from, std::int32_t to, std::int32_t by) {
-  static_assert((kFirstSlots & (kFirstSlots - 1)) == 0);
-  if (to < from) return;
-  const auto span = static_cast<std::uint32_t>(to - from);
-  for (std::size_t b = 0; b < slots_.size(); b += kFirstSlots) {
-    std::int32_t* block = slots_.data() + b;
-    // from <= s <= to as one unsigned compare; an empty slot (-1) is never
-    // within, since from >= 0.
-    for (std::size_t k = 0; k < kFirstSlots; ++k)
-      block[k] += static_cast<std::uint32_t>(block[k] - from) <= span ? by : 0;
-  }
+// The lines from `from` to before `to` move by `by`: only their slots change.
+void NameIndex::Shift(std::size_t from, std::size_t to, std::int32_t by) {
+  for (std::size_t p = from; p < to; ++p) slots_[static_cast<std::size_t>(slotOf_[p])] += by;
 }
 
 void NameIndex::Inserted(std::size_t at, std::string_view text) {
-  if (at < hashes_.size()) Shift(static_cast<std::int32_t>(at), static_cast<std::int32_t>(hashes_.size()), 1);
+  Shift(at, hashes_.size(), 1);
   hashes_.insert(hashes_.begin() + static_cast<std::ptrdiff_t>(at), Hash(text));
+  slotOf_.insert(slotOf_.begin() + static_cast<std::ptrdiff_t>(at), -1);
   if (slots_.size() < 2 * hashes_.size()) Grow();
   else Place(at);
 }
 
 void NameIndex::Erased(std::size_t at) {
-  Unplace(SlotOf(at));
+  Unplace(static_cast<std::size_t>(slotOf_[at]));
+  Shift(at + 1, hashes_.size(), -1);
   hashes_.erase(hashes_.begin() + static_cast<std::ptrdiff_t>(at));
-  Shift(static_cast<std::int32_t>(at) + 1, static_cast<std::int32_t>(hashes_.size()), -1);
+  slotOf_.erase(slotOf_.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
 void NameIndex::MovedToTop(std::size_t at) {
-  const std::size_t slot = SlotOf(at);
-  Shift(0, static_cast<std::int32_t>(at) - 1, 1);
-  slots_[slot] = 0;
-  std::rotate(hashes_.begin(), hashes_.begin() + static_cast<std::ptrdiff_t>(at),
-              hashes_.begin() + static_cast<std::ptrdiff_t>(at) + 1);
+  Shift(0, at, 1);
+  slots_[static_cast<std::size_t>(slotOf_[at])] = 0;
+  const auto rotate = [at](auto& v) {
+    std::rotate(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(at), v.begin() + static_cast<std::ptrdiff_t>(at) + 1);
+  };
+  rotate(hashes_);
+  rotate(slotOf_);
 }
 
 void NameIndex::Swapped(std::size_t a, std::size_t b) {
   if (a == b) return;
-  const std::size_t sa = SlotOf(a), sb = SlotOf(b);
-  std::swap(slots_[sa], slots_[sb]);
+  std::swap(slots_[static_cast<std::size_t>(slotOf_[a])], slots_[static_cast<std::size_t>(slotOf_[b])]);
+  std::swap(slotOf_[a], slotOf_[b]);
   std::swap(hashes_[a], hashes_[b]);
 }
 
 void NameIndex::Renamed(std::size_t at, std::string_view text) {
-  Unplace(SlotOf(at));
+  Unplace(static_cast<std::size_t>(slotOf_[at]));
   hashes_[at] = Hash(text);
   Place(at);
 }
 
 void NameIndex::Clear() {
   hashes_.clear();
+  slotOf_.clear();
   slots_.clear();
 }
 

@@ -33,14 +33,13 @@ class NameIndex {
 
  private:
   static bool SameName(std::string_view a, std::string_view b);
-  std::size_t SlotOf(std::size_t position) const;
   void Place(std::size_t position);
   void Unplace(std::size_t slot);
   void Grow();
-  // Adds `by` to every position from `from` to `to` (both included).
-  void Shift(std::int32_t from, std::int32_t to, std::int32_t by);
+  void Shift(std::size_t from, std::size_t to, std::int32_t by);
 
   std::vector<std::uint64_t> hashes_;  // one per line, in list order
+  std::vector<std::int32_t> slotOf_;   // each line's slot, in list order
   std::vector<std::int32_t> slots_;    // line positions by hash, -1 empty
 };
 

@@ -1,5 +1,6 @@
 #include "lobby/base/Text.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -174,20 +175,26 @@ std::string UpperCase(std::string_view text) {
 
 bool UpperCaseContains(std::string_view text, std::string_view upper) {
   if (upper.empty()) return true;
-  const auto same = [&](std::size_t at) {
-    for (std::size_t k = 0; k < upper.size(); ++k)
-      if (UpperByte(static_cast<unsigned char>(text[at + k])) != upper[k]) return false;
-    return true;
+  // Each byte's upper case, and the bytes that another byte upper-cases to.
+  struct Tables {
+    std::array<char, 256> upper{};
+    std::array<bool, 256> otherCase{};
   };
-  // Bytes that another byte upper-cases to.
-  static const std::array<bool, 256> otherCase = [] {
-    std::array<bool, 256> t{};
+  static const Tables tables = [] {
+    Tables t;
     for (int c = 0; c < 256; ++c) {
-      const auto u = static_cast<unsigned char>(UpperByte(static_cast<unsigned char>(c)));
-      if (u != c) t[u] = true;
+      t.upper[c] = UpperByte(static_cast<unsigned char>(c));
+      const auto u = static_cast<unsigned char>(t.upper[c]);
+      if (u != c) t.otherCase[u] = true;
     }
     return t;
   }();
+  const auto same = [&](std::size_t at) {
+    for (std::size_t k = 0; k < upper.size(); ++k)
+      if (tables.upper[static_cast<unsigned char>(text[at + k])] != upper[k]) return false;
+    return true;
+  };
+  const auto& otherCase = tables.otherCase;
   const char first = upper.front();
   if (!otherCase[static_cast<unsigned char>(first)]) {
     // A first byte that has no other case (a blank, a bar) is looked for
@@ -463,8 +470,9 @@ std::string UserFileName(std::string_view extension) {
   return Prefs.DataFolder + "DATA/" + name + "." + std::string(extension);
 }
 
-std::vector<std::string_view> SplitFields(std::string_view text, std::size_t parts) {
-  std::vector<std::string_view> out;
+Fields SplitFields(std::string_view text, std::size_t parts) {
+  Fields out;
+  parts = std::min(parts, Fields::kMax);
   while (out.size() + 1 < parts) {
     const std::size_t colon = text.find(':');
     if (colon == std::string_view::npos) break;

@@ -3,6 +3,7 @@
 // All texts are Windows-1252 byte strings.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -20,8 +21,27 @@ bool UpperCaseContains(std::string_view text, std::string_view upper);
 // Without the control characters and blanks at both ends.
 std::string_view Trim(std::string_view text);
 std::string TrimCopy(std::string_view text);
-// Splits at ":" into at most `parts` fields, the last taking the rest.
-std::vector<std::string_view> SplitFields(std::string_view text, std::size_t parts);
+// The fields of a message, held in place: a message is split without
+// taking memory.
+class Fields {
+ public:
+  static constexpr std::size_t kMax = 16;
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  std::string_view operator[](std::size_t i) const { return items_[i]; }
+  std::string_view front() const { return items_[0]; }
+  std::string_view back() const { return items_[size_ - 1]; }
+  const std::string_view* begin() const { return items_.data(); }
+  const std::string_view* end() const { return items_.data() + size_; }
+  void push_back(std::string_view field) { items_[size_++] = field; }
+
+ private:
+  std::array<std::string_view, kMax> items_{};
+  std::size_t size_ = 0;
+};
+// Splits at ":" into at most `parts` fields (at most Fields::kMax), the last
+// taking the rest.
+Fields SplitFields(std::string_view text, std::size_t parts);
 // A decimal integer (optional sign, surrounding blanks allowed) that fits in
 // 32 bits; nothing for anything else.
 std::optional<int> ParseInt(std::string_view text);
