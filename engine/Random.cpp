@@ -11,9 +11,22 @@ static std::mt19937& Generator() {
   return gen;
 }
 
+static bool seedsFixed = false;
+static std::uint32_t nextFixedSeed = 0;
+
 void SeedRunTimeRandom() {
+  if (seedsFixed) {
+    Generator().seed(nextFixedSeed++);
+    return;
+  }
   Generator().seed(static_cast<std::uint32_t>(
       std::chrono::system_clock::now().time_since_epoch().count()));
+}
+
+void FixClockSeeds(std::uint32_t first) {
+  seedsFixed = true;
+  nextFixedSeed = first;
+  Generator().seed(nextFixedSeed++);
 }
 
 void SeedRunTimeRandom(std::uint32_t seed) { Generator().seed(seed); }

@@ -300,7 +300,8 @@ void Install() {
     computer::LoadEndgameTable(DataFile(ProgramFolder, "ENDGAME.DAT").string(), nullptr);
   }
   DefaultProfile = ExpertProfile();
-  if (opt.Seed != 0) SeedRunTimeRandom(opt.Seed);
+  // A given seed makes the whole run repeat: the games' seeds too.
+  if (opt.Seed != 0) FixClockSeeds(opt.Seed);
   else SeedRunTimeRandom();
 }
 
