@@ -27,20 +27,13 @@
 #include "lobby/base/Players.h"
 #include "net/Outgoing.h"
 #include "net/ServerProtocol.h"
+#include "Marks.h"
 #include "ui_Dlgserv.h"
 
 namespace {
 
-long long Now() {
-  timespec ts{};
-  clock_gettime(CLOCK_REALTIME, &ts);
-  return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
-}
-
-void Mark(const char* what, long long value) {
-  std::printf("%s %lld\n", what, value);
-  std::fflush(stdout);
-}
+using probe::Mark;
+using probe::Now;
 
 long long ResidentKb() {
   std::ifstream status("/proc/self/status");
@@ -55,23 +48,6 @@ long long ResidentKb() {
   }
   return 0;
 }
-
-class FirstPaint : public QObject {
- public:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint && !seen_) {
-      auto* widget = qobject_cast<QWidget*>(watched);
-      if (widget && widget->window()->isVisible()) {
-        seen_ = true;
-        Mark("first-paint", Now());
-      }
-    }
-    return false;
-  }
-
- private:
-  bool seen_ = false;
-};
 
 // What the user does and what is awaited, step by step on a short poll.
 class Script : public QObject {
@@ -190,8 +166,8 @@ int main(int argc, char** argv) {
   QApplication::setWindowIcon(board::MainIcon());
   board::InitGlobalUnit();
   app::InstallProgramOperations();
-  FirstPaint probe;
-  app.installEventFilter(&probe);
+  probe::FirstPaint firstPaint;
+  app.installEventFilter(&firstPaint);
   Script script(players, matches);
   QTimer::singleShot(60000, [] {
     Mark("timeout", Now());

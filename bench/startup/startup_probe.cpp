@@ -8,48 +8,25 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 
 #include "app/ProgramOperations.h"
 #include "board/Artwork.h"
 #include "board/DataFolder.h"
 #include "board/MainForm.h"
 #include "board/StartUpParts.h"
+#include "Marks.h"
 
 namespace {
 
-long long Now() {
-  timespec ts{};
-  clock_gettime(CLOCK_REALTIME, &ts);
-  return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
-}
+void Mark(const char* stage) { probe::Mark(stage, probe::Now()); }
 
-void Mark(const char* stage) {
-  std::printf("%s %lld\n", stage, Now());
+// Quits at the first paint: it may come before the event loop runs.
+void QuitAtFirstPaint(QWidget* widget) {
+  std::printf("window %s:%s\n", widget->window()->metaObject()->className(),
+              qPrintable(widget->window()->objectName()));
   std::fflush(stdout);
+  std::_Exit(0);
 }
-
-// Quits at the first paint event of a shown window or one of its children.
-class FirstPaint : public QObject {
- public:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint && !seen_) {
-      auto* widget = qobject_cast<QWidget*>(watched);
-      if (widget && widget->window()->isVisible()) {
-        seen_ = true;
-        Mark("first-paint");
-        std::printf("window %s:%s\n", widget->window()->metaObject()->className(),
-                    qPrintable(widget->window()->objectName()));
-        std::fflush(stdout);
-        std::_Exit(0);  // it may come before the event loop runs
-      }
-    }
-    return false;
-  }
-
- private:
-  bool seen_ = false;
-};
 
 }  // namespace
 
@@ -64,8 +41,8 @@ int main(int argc, char** argv) {
   Mark("unit");
   app::InstallProgramOperations();
   Mark("operations");
-  FirstPaint probe;
-  app.installEventFilter(&probe);
+  probe::FirstPaint firstPaint(QuitAtFirstPaint);
+  app.installEventFilter(&firstPaint);
   try {
     board::TMainForm form(QApplication::arguments());
     Mark("board-window");
