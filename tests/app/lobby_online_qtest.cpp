@@ -603,8 +603,9 @@ TEST_F(LobbyPlay, AnUnfinishedMatchIsResumedAndPlayedToItsEnd) {
   // Stopped: no result, the purge; resumed from the last saved position.
   EXPECT_TRUE(Starting(before, "@EndG:").empty());
   EXPECT_EQ(Starting(before, "@Purge:").size(), 1u);
+  // A save at least for each of the user's three turns played.
   const auto savesBefore = Starting(before, "@Save:");
-  ASSERT_GT(savesBefore.size(), 3u);
+  ASSERT_GE(savesBefore.size(), 3u);
   const auto replays = Starting(received, "#Replay:");
   ASSERT_EQ(replays.size(), 1u);
   EXPECT_EQ(replays[0], "#Replay:Quillmarble:1:0:0:20001:N:801:" + savesBefore.back().substr(6) + "$");
