@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "board/StartUpParts.h"
+#include "components/DialogFont.h"
 #include "components/Frame.h"
 #include "engine/GameState.h"
 #include "engine/MatchSetup.h"
@@ -91,6 +92,9 @@ TServDlg* CreateLobby(QWidget* board, const QStringList& arguments) {
   InstallLobby(lobby);
   if (ChatDlg) InstallChatWindow(ChatDlg);
   else CreateChatWindow();
+  // Both long-lived windows wear the dialog font, as every dialog does.
+  components::SetDialogFont(lobby);
+  components::SetDialogFont(ChatDlg);
   if (auto* model = board ? board->findChild<components::TCustomFrame*>("Frame1") : nullptr) ChatDlg->SetFrameModel(model);
   InstallMessageIndicators(*lobby, *ChatDlg);
   if (auto* form = dynamic_cast<board::TMainForm*>(board)) InstallChatStrip(*form);

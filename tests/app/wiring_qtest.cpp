@@ -28,6 +28,7 @@
 #include "lobby/Actions.h"
 #include "lobby/base/Players.h"
 #include "lobby/base/Preferences.h"
+#include "lobby/Dlgchat.h"
 #include "lobby/Dlgserv.h"
 #include "lobby/Install.h"
 #include "net/ConnectDlg.h"
@@ -103,6 +104,7 @@ TEST_F(ProgramWiring, ANoticeClosedWhileTheLobbyRunsKeepsTheLobbysResult) {
 TEST_F(ProgramWiring, EveryDialogTakesTheRegisteredDialogFont) {
   Settings("Tester", 0);  // the language is asked
   QString face, language, startUpBox, about;
+  std::vector<QFont> longLived;  // the lobby and the chat window
   QTimer poll;
   poll.setInterval(20);
   QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -123,6 +125,7 @@ TEST_F(ProgramWiring, EveryDialogTakesTheRegisteredDialogFont) {
   });
   poll.start();
   EXPECT_EQ(Run([&] {
+              longLived = {lobby::ServDlg->font(), lobby::ChatDlg->font()};
               QTimer::singleShot(0, [&] {
                 auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
                 ASSERT_TRUE(box);
@@ -137,6 +140,8 @@ TEST_F(ProgramWiring, EveryDialogTakesTheRegisteredDialogFont) {
   EXPECT_EQ(language, face);
   EXPECT_EQ(startUpBox, face);
   EXPECT_EQ(about, face);
+  ASSERT_EQ(longLived.size(), 2u);
+  for (const QFont& font : longLived) EXPECT_EQ(font.family(), face);
 }
 
 TEST_F(ProgramWiring, AServerMatchAgainstTheComputerSetsUpItsPlayersAndHeader) {
