@@ -24,24 +24,14 @@ using namespace lobby;
 
 namespace {
 
-class EloWindowTest : public testing_support::LobbyTest {
+class EloWindowTest : public testing_support::ConnectedLobbyTest {
  protected:
   void Make() {
-    net::Connected = 1;
-    testing_support::RecordLobbyTraffic(sent, shown);
-    lobby = CreateLobby(nullptr, {"dicebrook"});
-    lobby->ui->Edit1->setText("Me");
+    OpenLobby();
     testing_support::AddLobbyPlayer("Me", kStateFree, 1600, 120);
     testing_support::AddLobbyPlayer("Ann", kStateFree, 1700, 0);
     testing_support::AddLobbyPlayer("Cy", kStateFree, 1600, 0);
-    net::Windows.RefreshLobbyLists();
-    lobby->show();
-  }
-  void TearDown() override {
-    delete lobby;
-    net::Connected = 0;
-    net::Windows = net::ClientWindows{};
-    LobbyTest::TearDown();
+    ShowLobby();
   }
   // Selects the player's line and clicks "Calcul du Elo"; `look` runs while
   // the calculator is open, then it is closed with "Fermer".
@@ -58,8 +48,6 @@ class EloWindowTest : public testing_support::LobbyTest {
     QTest::mouseClick(lobby->ui->Button3, Qt::LeftButton);
     EXPECT_TRUE(seen);
   }
-  TServDlg* lobby = nullptr;
-  std::vector<std::string> sent, shown;
 };
 
 TEST_F(EloWindowTest, OpensOnThisPlayerWithBothPagesComputed) {

@@ -40,24 +40,14 @@ int Pixels(const QImage& image, int top, int height, QColor colour) {
   return n;
 }
 
-class HistoryTest : public testing_support::LobbyTest {
+class HistoryTest : public testing_support::ConnectedLobbyTest {
  protected:
   void SetUp() override {
     LobbyTest::SetUp();
     messages[339] = "Abandon";
-    net::Connected = 1;
-    testing_support::RecordLobbyTraffic(sent, shown);
-    lobby = CreateLobby(nullptr, {"dicebrook"});
-    lobby->ui->Edit1->setText("Me");
+    OpenLobby();
     testing_support::AddLobbyPlayer("Ann", kStateFree);
-    net::Windows.RefreshLobbyLists();
-    lobby->show();
-  }
-  void TearDown() override {
-    delete lobby;
-    net::Connected = 0;
-    net::Windows = net::ClientWindows{};
-    LobbyTest::TearDown();
+    ShowLobby();
   }
   void OpenFor(const QString& player, std::function<void(THistDlg&)> look) {
     for (int row = 0; row < lobby->ui->LListBox1->count(); ++row)
@@ -72,8 +62,6 @@ class HistoryTest : public testing_support::LobbyTest {
     lobby->Cartedevisite(kFromPlayers * 100 + kActionHistory);
     EXPECT_TRUE(seen);
   }
-  TServDlg* lobby = nullptr;
-  std::vector<std::string> sent, shown;
 };
 
 TEST_F(HistoryTest, LinesArriveColouredAndSort) {

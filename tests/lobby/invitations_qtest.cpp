@@ -64,7 +64,7 @@ class Script {
   TInvDlg* last_ = nullptr;
 };
 
-class InvitationsTest : public testing_support::LobbyTest {
+class InvitationsTest : public testing_support::ConnectedLobbyTest {
  protected:
   void SetUp() override {
     LobbyTest::SetUp();
@@ -72,22 +72,12 @@ class InvitationsTest : public testing_support::LobbyTest {
     messages[84] = "Aucune invitation";
     messages[187] = "%d invitation(s)";
     engine::Settings::Display::SortMember = false;
-    net::Connected = 1;
-    testing_support::RecordLobbyTraffic(sent, shown);
-    lobby = CreateLobby(nullptr, {"dicebrook"});
-    lobby->ui->Edit1->setText("Me");
+    OpenLobby();
     testing_support::AddLobbyPlayer("Me", kStateFree, 1500, 10);
     testing_support::AddLobbyPlayer("Ann", kStateFree, 1600, 20);
     testing_support::AddLobbyPlayer("Eve", kStateFree, 1400, 3);
     testing_support::AddLobbyPlayer("Quillmarble", kStateFree, 1800, 999);
-    net::Windows.RefreshLobbyLists();
-    lobby->show();
-  }
-  void TearDown() override {
-    delete lobby;
-    net::Connected = 0;
-    net::Windows = net::ClientWindows{};
-    LobbyTest::TearDown();
+    ShowLobby();
   }
   void Select(const char* name) {
     lobby->ui->LListBox1->setCurrentRow(lobby->IndexInLListBox(name));
@@ -101,8 +91,6 @@ class InvitationsTest : public testing_support::LobbyTest {
     EXPECT_EQ(shot.pixelColor(size.width() - 3, size.height() - 3), d.palette().color(QPalette::Window)) << file;
   }
 
-  TServDlg* lobby = nullptr;
-  std::vector<std::string> sent, shown;
 };
 
 }  // namespace

@@ -39,32 +39,20 @@ int Leaning(const QImage& image, int top, int height, char colour) {
   return n;
 }
 
-class RankingsTest : public testing_support::LobbyTest {
+class RankingsTest : public testing_support::ConnectedLobbyTest {
  protected:
   void SetUp() override {
     LobbyTest::SetUp();
-    net::Connected = 1;
-    testing_support::RecordLobbyTraffic(sent, shown);
-    lobby = CreateLobby(nullptr, {"dicebrook"});
-    lobby->ui->Edit1->setText("Me");
+    OpenLobby();
     testing_support::AddLobbyPlayer("Me", kStateFree);
     testing_support::AddLobbyPlayer("Ann", kStateFree);
-    net::Windows.RefreshLobbyLists();
-    lobby->show();
+    ShowLobby();
     lobby->ui->TabbedNotebook1->setCurrentWidget(lobby->ui->TabRanking);
-  }
-  void TearDown() override {
-    delete lobby;
-    net::Connected = 0;
-    net::Windows = net::ClientWindows{};
-    LobbyTest::TearDown();
   }
   void Serve(std::initializer_list<const char*> lines) {
     for (const char* line : lines) net::DispatchServerMessage(std::string("Class:") + line);
     net::DispatchServerMessage("Class:Endall");
   }
-  TServDlg* lobby = nullptr;
-  std::vector<std::string> sent, shown;
 };
 
 TEST_F(RankingsTest, EachButtonAsksForItsRanking) {

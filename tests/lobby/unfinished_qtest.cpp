@@ -48,7 +48,7 @@ void WhenOpen(T*& dialog, std::function<void(T&)> step) {
   });
 }
 
-class UnfinishedTest : public testing_support::LobbyTest {
+class UnfinishedTest : public testing_support::ConnectedLobbyTest {
  protected:
   void SetUp() override {
     LobbyTest::SetUp();
@@ -56,26 +56,14 @@ class UnfinishedTest : public testing_support::LobbyTest {
     messages[113] = "Present";
     messages[114] = "Occupe";
     messages[313] = "Reprise";
-    net::Connected = 1;
-    testing_support::RecordLobbyTraffic(sent, shown);
-    lobby = CreateLobby(nullptr, {"dicebrook"});
-    lobby->ui->Edit1->setText("Me");
+    OpenLobby();
     testing_support::AddLobbyPlayer("Me", kStateFree);
     testing_support::AddLobbyPlayer("Ann", kStateFree);
     testing_support::AddLobbyPlayer("Bob", kStateBusy);
     UnfinishedMatches = {"8: Bob >0\xE0" "0[9999]", "7: Ann >1\xE0" "0[5]", "9: Zed >2\xE0" "1[-20003]",
                          "10: Gone%Open >0\xE0" "0[3]"};
-    net::Windows.RefreshLobbyLists();
-    lobby->show();
+    ShowLobby();
   }
-  void TearDown() override {
-    delete lobby;
-    net::Connected = 0;
-    net::Windows = net::ClientWindows{};
-    LobbyTest::TearDown();
-  }
-  TServDlg* lobby = nullptr;
-  std::vector<std::string> sent, shown;
 };
 
 }  // namespace

@@ -4,9 +4,12 @@
 
 #include "engine/Folders.h"
 #include "engine/Operations.h"
+#include "lobby/Install.h"
 #include "lobby/base/Text.h"
 #include "net/Connection.h"
+#include "net/Windows.h"
 #include "net/Outgoing.h"
+#include "ui_Dlgserv.h"
 
 namespace testing_support {
 
@@ -29,6 +32,25 @@ void RecordLobbyTraffic(std::vector<std::string>& sent, std::vector<std::string>
     shown.push_back(text);
     return 1;
   };
+}
+
+void ConnectedLobbyTest::OpenLobby() {
+  net::Connected = 1;
+  RecordLobbyTraffic(sent, shown);
+  lobby = lobby::CreateLobby(nullptr, {"dicebrook"});
+  lobby->ui->Edit1->setText("Me");
+}
+
+void ConnectedLobbyTest::ShowLobby() {
+  net::Windows.RefreshLobbyLists();
+  lobby->show();
+}
+
+void ConnectedLobbyTest::TearDown() {
+  delete lobby;
+  net::Connected = 0;
+  net::Windows = net::ClientWindows{};
+  LobbyTest::TearDown();
 }
 
 }  // namespace testing_support
