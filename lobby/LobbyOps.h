@@ -35,7 +35,6 @@ struct LobbyWindowOps {
   std::function<void()> ShowPreferences = [] {};
   // LoadMessages, once the login has been sent.
   std::function<void()> LoadMessages = [] {};
-  std::function<void()> ShowAbout = [] {};
   std::function<void(const std::string& caption)> SetChatCaption = [](const std::string&) {};
   // The invitation dialog's waiting texts (Label14, Button6).
   std::function<void()> UpdateInvitationCounters = [] {};

@@ -578,10 +578,9 @@ TEST_F(LobbyPlay, AnUnfinishedMatchIsResumedAndPlayedToItsEnd) {
   });
   user.When([] { return lobby::InvDlg && lobby::InvDlg->Page() == lobby::kPageAccepted; },
             [] { QTest::mouseClick(lobby::InvDlg->ui->Button13, Qt::LeftButton); });
-  user.When([&hands] { return hands.resultLines.size() == 1 && BackInLobby(); }, [] {
-    EXPECT_TRUE(lobby::UnfinishedMatches.empty());
-    QTest::mouseClick(lobby::ServDlg->ui->BitBtn2, Qt::LeftButton);
-  });
+  // The list asked again after the match comes back empty.
+  user.When([&hands] { return hands.resultLines.size() == 1 && BackInLobby() && lobby::UnfinishedMatches.empty(); },
+            [] { QTest::mouseClick(lobby::ServDlg->ui->BitBtn2, Qt::LeftButton); });
   user.When(apptest::QuitQuestionShown, [] { apptest::AnswerQuitQuestion(true); });
   user.Start();
   EXPECT_EQ(RunProgram(false, 80), 0) << fatal;
