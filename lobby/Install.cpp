@@ -72,8 +72,20 @@ void CopyConfiguredServers() {
 
 }  // namespace
 
+// The board window's chat strip starts each match empty: cleared when the
+// match closes the lobby, so the opponent's first lines, which may come while
+// the invitation still shows its answer, stay.
+namespace {
+void ClearBoardStrip(QWidget* board) {
+  if (!board) return;
+  if (auto* memo = board->findChild<QPlainTextEdit*>("Memo1")) memo->clear();
+  if (auto* strip = board->findChild<QListWidget*>("ListBox1")) strip->clear();
+}
+}  // namespace
+
 void CloseLobby(int result) {
   if (!ServDlg || !ServDlg->isVisible()) return;
+  if (result == platform::mrOk) ClearBoardStrip(ServDlg->parentWidget());
   // The lobby's modal run ends only once the dialogs above it have closed:
   // when the lobby goes for any other reason than a match, they go too (a
   // starting match lets the invitation show its answer until "Jouer").
@@ -226,10 +238,7 @@ int RunLobbyCycle(QWidget* board) {
   if (result != platform::mrOk) return result;
 
   if (board) {
-    // The board window's chat strip starts empty, and its stop command says
-    // whether it stops a match or the watching of one.
-    if (auto* memo = board->findChild<QPlainTextEdit*>("Memo1")) memo->clear();
-    if (auto* strip = board->findChild<QListWidget*>("ListBox1")) strip->clear();
+    // The stop command says whether it stops a match or the watching of one.
     const bool watching = game.Spectator;
     if (auto* stop = board->findChild<QAction*>("Arrt1")) stop->setText(Q(MessageText(watching ? 289 : 287)));
     const QString hint = Q(MessageText(watching ? 290 : 288));

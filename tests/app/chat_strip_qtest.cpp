@@ -171,4 +171,33 @@ TEST_F(StripOnline, DuringARelayedMatchLinesGoBothWays) {
   EXPECT_GT(apptest::CountPixels(shot, list, qRgb(200, 0, 0)), 0);  // Bob's line
 }
 
+// Bob accepts the user's invitation and greets him at once, while the
+// user's invitation dialog still shows the answer: the line is on the strip
+// when the board comes up for the match.
+TEST_F(StripOnline, TheOpponentsFirstLineBeforeTheBoardComesStays) {
+  apptest::OtherPlayer bob(server.Port(), "Bob", {"--accept", "--greet", "salut"});
+  apptest::UserScript user;
+  apptest::LogInFromLobby(user, "Tester", "secret");
+  apptest::InviteFromLobby(user, "Bob");
+  user.When([] { return lobby::InvDlg && lobby::InvDlg->isVisible(); },
+            [] { QTest::mouseClick(lobby::InvDlg->ui->Button4, Qt::LeftButton); });
+  user.When([] {
+    return lobby::InvDlg && lobby::InvDlg->Page() == lobby::kPageAccepted &&
+           apptest::ListHolds(board::MainForm->ui->ListBox1, "- salut");
+  }, [] { QTest::mouseClick(lobby::InvDlg->ui->Button13, Qt::LeftButton); });
+  std::vector<std::string> strip;
+  user.When([] {
+    return board::MainForm && board::MainForm->isVisible() && engine::Game.OpponentName == "Bob" &&
+           !lobby::ServDlg->isVisible() && !QApplication::activeModalWidget();
+  }, [&] {
+    strip = apptest::ListLines(board::MainForm->ui->ListBox1);
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+  });
+  user.Start();
+  EXPECT_EQ(apptest::RunTheProgram({"dicebrook"}, [this](const QString& text) { fatal = text.toStdString(); }, 60000), 0)
+      << fatal;
+  EXPECT_EQ(user.Done(), user.Size()) << bob.Probe();
+  EXPECT_EQ(strip, (std::vector<std::string>{"- salut"}));
+}
+
 }  // namespace

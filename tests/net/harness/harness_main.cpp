@@ -7,7 +7,8 @@
 //   net_harness --port P --nick NAME --probe FILE
 //               [--invite NAME:LENGTH] [--cancel-after MS]
 //               [--accept | --refuse TEXT | --cross] [--watch MATCH]
-//               [--double-first] [--resign-first] [--strip TEXT] [--program-dir DIR]
+//               [--double-first] [--resign-first] [--strip TEXT] [--greet TEXT]
+//               [--program-dir DIR]
 //               [--data-dir DIR] [--max-seconds N] [--seed N]
 //
 // Probe lines: "notice <kind> <text>" (line breaks as "/", message n shows
@@ -15,7 +16,8 @@
 // "game <score 1> <score 2> <board>", "board <board>" when it changed,
 // "back <board>", "closed", "exit <code>", "strip <line>" for a line of the
 // opponent's chat strip; a board is side 1's 26 counts. --strip sends one
-// strip line to the opponent in answer to his first.
+// strip line to the opponent in answer to his first; --greet sends one as
+// soon as the match has his session.
 #include <QCoreApplication>
 #include <QTimer>
 
@@ -69,6 +71,7 @@ struct Options {
   bool DoubleFirst = false;
   bool ResignFirst = false;
   std::string Strip;  // a chat strip line for the opponent
+  std::string Greet;  // a strip line sent first
   std::string ProgramDir;
   std::string DataDir;
   int MaxSeconds = 120;
@@ -88,6 +91,7 @@ bool returning = false;
 bool doubled = false;
 bool resigned = false;
 bool stripSent = false;
+bool greetSent = false;
 bool stripReceived = false;
 
 void Probe(const std::string& line) {
@@ -143,6 +147,14 @@ int BookGame() {
   return 1;
 }
 
+// --greet: the first line, as soon as the opponent's session is known.
+void Greet() {
+  const std::string& session = net::OpponentSessionId;
+  if (greetSent || opt.Greet.empty() || session.empty() || session == "-1") return;
+  greetSent = true;
+  net::Outgoing.Raw(net::StripLineCommand(session, opt.Greet) + "|");
+}
+
 // The board window's lobby cycle after the lobby closed with a match.
 void StartMatch() {
   engine::GameState& g = engine::Game;
@@ -156,6 +168,7 @@ void StartMatch() {
     engine::GameStepBusy = true;
     net::RequestOpponentSession();
     engine::GameStepBusy = false;
+    Greet();
     g.ComputerSide[0] = true;
     g.ComputerProfile[0] = engine::DefaultProfile;
     if (g.OpponentName == engine::kComputerOpponentName) {
@@ -326,6 +339,7 @@ bool ParseArgs(const QStringList& args) {
     else if (a == "--double-first") opt.DoubleFirst = true;
     else if (a == "--resign-first") opt.ResignFirst = true;
     else if (a == "--strip") opt.Strip = next();
+    else if (a == "--greet") opt.Greet = next();
     else if (a == "--program-dir") opt.ProgramDir = next();
     else if (a == "--data-dir") opt.DataDir = next();
     else if (a == "--max-seconds") opt.MaxSeconds = std::stoi(next());
