@@ -149,7 +149,11 @@ TServDlg::TServDlg(QWidget* owner, QStringList arguments)
   connect(ui->Button3, &QPushButton::clicked, this, &TServDlg::Button3Click);
   connect(ui->Button9, &QPushButton::clicked, this, &TServDlg::Button9Click);
   connect(ui->Button6, &QPushButton::clicked, this, [this] { ui->Notebook1->setCurrentIndex(1); });
-  connect(ui->BitBtn2, &QPushButton::clicked, this, [this] { SetModalResult(platform::mrCancel); });
+  // "Quitte" closes as the window's own close does, with its question, asked
+  // from the modal loop once the click is over.
+  connect(ui->BitBtn2, &QPushButton::clicked, this, [this] {
+    QMetaObject::invokeMethod(this, [this] { SetModalResult(CloseQuery(platform::mrCancel)); }, Qt::QueuedConnection);
+  });
   connect(ui->BitBtn5, &QPushButton::clicked, this, [] { Others.ShowChat(); });
   connect(ui->BitBtn6, &QPushButton::clicked, this, [] { Others.ShowPreferences(); });
   connect(ui->BitBtn10, &QPushButton::clicked, this, [] {
@@ -315,23 +319,29 @@ void TServDlg::FormActivate() {
   if (net::FetchUnfinished && isVisible() && net::Connected == 1 && OnLobbyPage()) net::RequestMatchList();
 }
 
-void TServDlg::closeEvent(QCloseEvent* event) {
-  if (!net::Connected || !engine::Game.OpponentName.empty()) {
-    platform::Dialog::closeEvent(event);
-    return;
-  }
-  if (engine::Ops.ShowMessage(MessageText(132), 3) != 1) {
-    event->ignore();
-    return;
-  }
+// Connected and not in a match, the lobby asks before it goes (message 132);
+// a yes leaves the server and ends with result 4. Gives `result` when the
+// close needs no question, mrNone when the user refused.
+int TServDlg::CloseQuery(int result) {
+  if (!net::Connected || !engine::Game.OpponentName.empty()) return result;
+  if (engine::Ops.ShowMessage(MessageText(132), 3) != 1) return platform::mrNone;
   net::Outgoing.Raw("@Leave:|");
   if (net::ServerSocket) net::ServerSocket->SDisconnect();
   engine::Game.OpponentName.clear();
   net::Connected = 0;
   S::Display::Xserv = x();
   S::Display::Yserv = y();
+  return platform::mrResult4;
+}
+
+void TServDlg::closeEvent(QCloseEvent* event) {
+  const int result = CloseQuery(platform::mrCancel);
+  if (result == platform::mrCancel) {
+    platform::Dialog::closeEvent(event);
+    return;
+  }
   event->ignore();
-  SetModalResult(platform::mrResult4);
+  SetModalResult(result);
 }
 
 // ---------------------------------------------------------------- layout

@@ -82,6 +82,7 @@ class TServDlg : public platform::Dialog {
   int RunModal();
 
  protected:
+  int CloseQuery(int result);
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;

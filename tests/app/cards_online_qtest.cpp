@@ -83,9 +83,10 @@ TEST_F(CardsOnline, CardRankingAndHistoryComeFromTheServer) {
             });
   user.When([] { return !lobby::HistDlg->isVisible(); },
             [] { QTest::mouseClick(lobby::ServDlg->ui->BitBtn2, Qt::LeftButton); });
+  user.When(apptest::QuitQuestionShown, [] { apptest::AnswerQuitQuestion(true); });
   user.Start();
   EXPECT_EQ(RunProgram(), 0) << fatal;
-  EXPECT_EQ(user.Done(), 7u);
+  EXPECT_EQ(user.Done(), 8u);
   EXPECT_TRUE(cardSeen);
   EXPECT_TRUE(historySeen);
   const std::string log = server.Read("server.jsonl");

@@ -49,6 +49,8 @@ namespace {
 
 using apptest::AnswerTheMatchNotice;
 using apptest::EnvVar;
+using apptest::InviteFromLobby;
+using apptest::LobbyShowsPlayer;
 using apptest::OtherPlayer;
 using apptest::ProgramRun;
 using apptest::UserScript;
@@ -110,20 +112,7 @@ class LobbyOnline : public ProgramRun {
     const std::string log = server.Read("server.jsonl");
     return log.find("\"dir\": \"" + direction + "\"") != std::string::npos && log.find(text) != std::string::npos;
   }
-  static bool LobbyShowsPlayer(const char* name) {
-    return lobby::ServDlg && lobby::ServDlg->OnLobbyPage() && lobby::ServDlg->IndexInLListBox(name) >= 0;
-  }
   static void LogIn(UserScript& user) { apptest::LogInFromLobby(user, "Tester", "secret"); }
-
-  // The user selects `name` in the player list and presses "Inviter".
-  static void InviteFromLobby(UserScript& user, const char* name) {
-    user.When([name] { return LobbyShowsPlayer(name); }, [name] {
-      Ui::TServDlg& ui = *lobby::ServDlg->ui;
-      ui.LListBox1->setCurrentRow(lobby::ServDlg->IndexInLListBox(name));
-      lobby::ServDlg->UpdateControls();
-      QTimer::singleShot(0, [&ui] { QTest::mouseClick(ui.Button24, Qt::LeftButton); });
-    });
-  }
   // Back in the lobby with no invitation dialog: `check`, then the user
   // quits and, still connected, says yes to the quit question.
   static void QuitWhenBackInLobby(UserScript& user, std::function<void()> check) {
@@ -214,7 +203,8 @@ TEST_F(LobbyOnline, TheBoardStepsAsideForTheLobbyAndComesBackToItsPlaceWithTheBa
   EXPECT_EQ(boardBannerPicture, first.size());
 }
 
-// Connected, the program asks before it ends; a no brings the lobby back.
+// Connected, the lobby asks before it goes; a no keeps it, a yes leaves the
+// server and ends the program.
 TEST_F(LobbyOnline, QuittingTheLobbyEndsTheProgram) {
   UserScript user;
   LogIn(user);
@@ -226,8 +216,9 @@ TEST_F(LobbyOnline, QuittingTheLobbyEndsTheProgram) {
   user.Start();
   EXPECT_EQ(RunProgram(), 0) << fatal;
   EXPECT_EQ(user.Done(), 5u);
-  EXPECT_EQ(results, (std::vector<int>{2, 2}));
+  EXPECT_EQ(results, (std::vector<int>{4}));
   EXPECT_TRUE(Logged("C>S", "@See:|"));
+  EXPECT_TRUE(Logged("C>S", "@Leave:|"));
 }
 
 // Bob invites; the user accepts with a word, the server starts the match and
@@ -304,7 +295,7 @@ TEST_F(LobbyOnline, AnInvitationRefusedByTheOtherPlayerShowsHisAnswer) {
   user.Start();
   EXPECT_EQ(RunProgram(), 0) << fatal;
   EXPECT_EQ(user.Done(), 6u);
-  EXPECT_EQ(results, (std::vector<int>{2}));
+  EXPECT_EQ(results, (std::vector<int>{4}));
   EXPECT_TRUE(Logged("C>S", "@Inv:Bob:5$"));
   EXPECT_TRUE(Logged("S>C", "#Refuse:Bob:5$pas ce soir"));
 }
@@ -324,7 +315,7 @@ TEST_F(LobbyOnline, AnInvitationWithdrawnWhileShownAnswersNothing) {
   user.Start();
   EXPECT_EQ(RunProgram(), 0) << fatal;
   EXPECT_EQ(user.Done(), 5u);
-  EXPECT_EQ(results, (std::vector<int>{2}));
+  EXPECT_EQ(results, (std::vector<int>{4}));
   EXPECT_TRUE(Logged("S>C", "#CancelInv:Bob"));
   EXPECT_FALSE(Logged("C>S", "trop tard"));
 }
@@ -515,7 +506,7 @@ TEST_F(LobbyPlay, TwoWholeMatchesFromTheLobbyAndBackThenQuitting) {
   const int code = RunProgram(false, 80);
   EXPECT_EQ(code, 0) << fatal;
   EXPECT_EQ(user.Done(), 10u);
-  EXPECT_EQ(results, (std::vector<int>{1, 1, 2}));
+  EXPECT_EQ(results, (std::vector<int>{1, 1, 4}));
   EXPECT_EQ(hands.refused, 0);
   EXPECT_GT(hands.userTurns, 6);
   for (const QString& box : hands.boxes) ADD_FAILURE() << "box: " << box.toStdString();
@@ -585,7 +576,7 @@ TEST_F(LobbyPlay, AnUnfinishedMatchIsResumedAndPlayedToItsEnd) {
   user.Start();
   EXPECT_EQ(RunProgram(false, 80), 0) << fatal;
   EXPECT_EQ(user.Done(), user.Size());
-  EXPECT_EQ(results, (std::vector<int>{1, 1, 2}));
+  EXPECT_EQ(results, (std::vector<int>{1, 1, 4}));
   EXPECT_EQ(hands.refused, 0);
   // The only box: the question of the stop, answered yes.
   ASSERT_EQ(hands.boxes.size(), 1u);

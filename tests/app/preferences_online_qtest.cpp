@@ -171,6 +171,7 @@ TEST_F(PhotoUploadOnline, TheChosenPhotoReachesTheServerWholeAndEscaped) {
     QTest::mouseClick(ui.OKBtn, Qt::LeftButton);
     QTimer::singleShot(300, [] { QTest::mouseClick(lobby::ServDlg->ui->BitBtn2, Qt::LeftButton); });
   });
+  When(apptest::QuitQuestionShown, [] { apptest::AnswerQuitQuestion(true); });
   EXPECT_EQ(RunProgram(), 0) << fatal;
   ASSERT_TRUE(sent);
   const std::string log = server.Read("server.jsonl");

@@ -238,6 +238,7 @@ TEST_F(PreviewConsole, AnOperatorPreviewsALiveMatchAndSendsConsoleCommands) {
   user.When([] { return !lobby::ViewDlg->isVisible(); }, [] { QTest::keyClick(lobby::RMatchDlg, Qt::Key_Escape); });
   user.When([] { return !lobby::RMatchDlg || !lobby::RMatchDlg->isVisible(); },
             [] { QTest::mouseClick(lobby::ServDlg->ui->BitBtn2, Qt::LeftButton); });
+  user.When(apptest::QuitQuestionShown, [] { apptest::AnswerQuitQuestion(true); });
   user.Start();
   EXPECT_EQ(RunProgram(), 0) << fatal;
   EXPECT_EQ(user.Done(), user.Size());
@@ -331,6 +332,7 @@ TEST_F(PreviewConsole, ALevelTwoOperatorInEnglish) {
   });
   user.When([] { return !lobby::ViewDlg->isVisible(); },
             [] { QTest::mouseClick(lobby::ServDlg->ui->BitBtn2, Qt::LeftButton); });
+  user.When(apptest::QuitQuestionShown, [] { apptest::AnswerQuitQuestion(true); });
   user.Start();
   EXPECT_EQ(RunProgram(), 0) << fatal;
   EXPECT_EQ(user.Done(), user.Size());

@@ -18,6 +18,7 @@
 
 #include "engine/Messages.h"
 #include "lobby/Dlgserv.h"
+#include "lobby/base/Text.h"
 #include "platform/Text.h"
 #include "ui_Dlgserv.h"
 
@@ -47,13 +48,15 @@ class UserScript {
   QObject context_;
 };
 
-// The question the board asks before the program leaves a connected
-// session (message 57), while it is shown; and its answer, yes or no.
+// The question asked before the program leaves a connected session, while
+// it is shown: the lobby's (message 132) or the board's (message 57); and its
+// answer, yes or no.
 inline bool QuitQuestionShown() {
   QWidget* box = QApplication::activeModalWidget();
   if (!box || box->objectName() != "MessageDlg") return false;
   const auto* line = box->findChild<QLabel*>("Label1");
-  return line && line->text() == platform::ToQString(engine::MsgText(57) + "Dicebrook?");
+  return line && (line->text() == platform::ToQString(engine::MsgText(57) + "Dicebrook?") ||
+                  line->text() == platform::ToQString(lobby::MessageText(132)));
 }
 inline void AnswerQuitQuestion(bool quit) {
   if (QuitQuestionShown())
@@ -68,6 +71,20 @@ inline void LogInFromLobby(UserScript& user, const std::string& nick, const std:
     ui.Edit1->setText(platform::ToQString(nick));
     QTest::keyClicks(ui.Edit2, platform::ToQString(password));
     QTest::mouseClick(ui.Button1, Qt::LeftButton);
+  });
+}
+
+inline bool LobbyShowsPlayer(const char* name) {
+  return lobby::ServDlg && lobby::ServDlg->OnLobbyPage() && lobby::ServDlg->IndexInLListBox(name) >= 0;
+}
+
+// The user selects `name` in the player list and presses "Inviter".
+inline void InviteFromLobby(UserScript& user, const char* name) {
+  user.When([name] { return LobbyShowsPlayer(name); }, [name] {
+    Ui::TServDlg& ui = *lobby::ServDlg->ui;
+    ui.LListBox1->setCurrentRow(lobby::ServDlg->IndexInLListBox(name));
+    lobby::ServDlg->UpdateControls();
+    QTimer::singleShot(0, [&ui] { QTest::mouseClick(ui.Button24, Qt::LeftButton); });
   });
 }
 
