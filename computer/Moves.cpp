@@ -175,7 +175,7 @@ int TMoveCandidate::PartsPlayed() const {
 }
 
 void TMoveList::clear() {
-  plays_.clear();
+  size_ = 0;
   twoDice_ = false;
 }
 
@@ -188,9 +188,11 @@ class Generator {
       : list_(list), keep_(keepDuplicates), scorer_(scorer) {}
 
   void Start(const PointBoard& b) {
-    list_.plays_.clear();
+    list_.size_ = 0;
     list_.start_ = b;
     list_.twoDice_ = false;
+    plays_ = list_.plays_.data();
+    room_ = static_cast<std::uint32_t>(list_.plays_.size());
     const PointSets sets = PointSetsOf(b);
     start_ = Node{b, sets.own, 0};
     open_ = sets.open;
@@ -206,9 +208,15 @@ class Generator {
   // Callers offer only plays whose unplayed dice cannot be played on the
   // board (the rule that a play uses as many dice as it can): they find that
   // once per partial board instead of once per try.
-  void Offer(const Node& before, int lastFrom, int die, const std::uint8_t from[4], const std::uint8_t dice[4],
-             int repeat = 1);
-  void DoubletPart(int part, int highest, const Node& before);
+  // (Inlined: it is the innermost step, and its arguments are mostly
+  // constants at each call.)
+  // `from` and `dice` hold the four parts' bytes, the first part lowest.
+  [[gnu::always_inline]] void Offer(const Node& before, int lastFrom, int die, std::uint32_t from, std::uint32_t dice,
+                                    int repeat = 1);
+  void GrowPlays(std::size_t needed);
+  // `from` holds the from-points of the parts before kPart.
+  template <int kPart>
+  void DoubletPart(int highest, const Node& before, std::uint32_t from);
   // The free slot for a board not listed yet; null when it is listed.
   TMoveList::Slot* FreeSlot(const PointBoard& board, std::uint64_t hash);
   void GrowIndex();
@@ -224,10 +232,17 @@ class Generator {
   std::uint32_t seq_ = 0;
   std::uint32_t onePartKept_ = 0;  // plays of a single part in the list
   std::size_t growAt_ = 0;         // the list's length that grows the set
+  // The list's storage and duplicate set, copied here for the generation's
+  // loops (the list's own fields would be read again after every store of a
+  // board byte, which may alias them); the count goes back at the end.
+  TMoveCandidate* plays_ = nullptr;
+  std::uint32_t size_ = 0, room_ = 0;
+  TMoveList::Slot* slots_ = nullptr;
+  std::size_t mask_ = 0;
+  std::uint32_t stamp_ = 0;
   // The doublet being generated.
   int doubletDie_ = 0;
   int tuples_[5][26];  // filled by Doublet when keeping duplicates
-  std::uint8_t from_[4] = {};
 };
 
 void Generator::PrepareIndex() {
@@ -238,15 +253,15 @@ void Generator::PrepareIndex() {
     list_.stamp_ = 1;
   }
   growAt_ = list_.slots_.size() / 2;
+  slots_ = list_.slots_.data();
+  mask_ = list_.slots_.size() - 1;
+  stamp_ = list_.stamp_;
 }
 
 inline TMoveList::Slot* Generator::FreeSlot(const PointBoard& board, std::uint64_t hash) {
-  const std::size_t mask = list_.slots_.size() - 1;
-  TMoveList::Slot* slots = list_.slots_.data();
-  const TMoveCandidate* listed = list_.plays_.data();
-  for (std::size_t s = hash & mask;; s = (s + 1) & mask) {
-    if (slots[s].Stamp != list_.stamp_) return &slots[s];
-    if (SameBoard(listed[slots[s].Play].Board, board)) return nullptr;
+  for (std::size_t s = hash & mask_;; s = (s + 1) & mask_) {
+    if (slots_[s].Stamp != stamp_) return &slots_[s];
+    if (SameBoard(plays_[slots_[s].Play].Board, board)) return nullptr;
   }
 }
 
@@ -254,21 +269,30 @@ void Generator::GrowIndex() {
   list_.slots_.assign(list_.slots_.size() * 2, {});
   list_.stamp_ = 1;
   growAt_ = list_.slots_.size() / 2;
-  const auto n = static_cast<std::uint32_t>(list_.plays_.size());
-  for (std::uint32_t i = 0; i < n; ++i) {
-    const PointBoard& board = list_.plays_[i].Board;
+  slots_ = list_.slots_.data();
+  mask_ = list_.slots_.size() - 1;
+  stamp_ = list_.stamp_;
+  for (std::uint32_t i = 0; i < size_; ++i) {
+    const PointBoard& board = plays_[i].Board;
     // (Full doublets may list a board twice: the first is the one found.)
-    if (TMoveList::Slot* slot = FreeSlot(board, HashFrom(list_.start_, board))) *slot = {list_.stamp_, i};
+    if (TMoveList::Slot* slot = FreeSlot(board, HashFrom(list_.start_, board))) *slot = {stamp_, i};
   }
 }
 
-inline void Generator::Offer(const Node& before, int lastFrom, int die, const std::uint8_t from[4],
-                             const std::uint8_t dice[4], int repeat) {
+void Generator::GrowPlays(std::size_t needed) {
+  list_.plays_.resize(std::max({needed, 2 * list_.plays_.size(), std::size_t{256}}));
+  plays_ = list_.plays_.data();
+  room_ = static_cast<std::uint32_t>(list_.plays_.size());
+}
+
+inline void Generator::Offer(const Node& before, int lastFrom, int die, std::uint32_t from, std::uint32_t dice,
+                             int repeat) {
   const std::uint32_t seq = seq_++;
-  // The play is made in place and taken back when its board is listed.
-  auto& plays = list_.plays_;
-  const auto index = static_cast<std::uint32_t>(plays.size());
-  TMoveCandidate& play = plays.emplace_back();
+  // The board is made in place past the list's end and counted only when it
+  // is not listed yet.
+  const std::uint32_t index = size_;
+  if (index + repeat > room_) GrowPlays(index + repeat);
+  TMoveCandidate& play = plays_[index];
   play.Board = before.board;
   std::uint64_t hash = before.hash;
   if (lastFrom != 0) hash += MovePart(play.Board, lastFrom, die);
@@ -276,22 +300,23 @@ inline void Generator::Offer(const Node& before, int lastFrom, int die, const st
   if (!keep_) {
     slot = FreeSlot(play.Board, hash);
     // A doublet played in full is kept even when its board is listed.
-    const bool fullDoublet = from[3] != 0 && dice[0] == dice[1];
-    if (!slot && !fullDoublet) {
-      plays.pop_back();
-      return;
-    }
+    const bool fullDoublet = (from >> 24) != 0 && (dice & 0xFF) == (dice >> 8 & 0xFF);
+    if (!slot && !fullDoublet) return;
   }
-  if (from[1] != 0) list_.twoDice_ = true;
+  if ((from & 0xFF00) != 0) list_.twoDice_ = true;
   else ++onePartKept_;
-  std::memcpy(play.From.data(), from, 4);
-  std::memcpy(play.Dice.data(), dice, 4);
   play.Eval = scorer_ ? scorer_->Score(play.Board) : 0.0;
   play.Seq = seq;
+  std::memcpy(play.From.data(), &from, 4);
+  std::memcpy(play.Dice.data(), &dice, 4);
   if (keep_) {
-    for (int r = 1; r < repeat; ++r) plays.push_back(plays[index]);
-  } else if (slot) {
-    *slot = {list_.stamp_, index};
+    for (int r = 1; r < repeat; ++r) plays_[index + r] = play;
+    size_ = index + repeat;
+    return;
+  }
+  size_ = index + 1;
+  if (slot) {
+    *slot = {stamp_, index};
     // Keep the set at most half full (rare: only the first very long
     // doublet lists of a list's life grow it).
     if (index + 1 > growAt_) GrowIndex();
@@ -302,8 +327,8 @@ void Generator::Ordinary(const int a, const int d) {
   list_.twoDice_ = false;
   PrepareIndex();
   const int first[2] = {a, d};
-  const auto A = static_cast<std::uint8_t>(a), D = static_cast<std::uint8_t>(d);
-  const std::uint8_t dice[2][4] = {{A, D, 0, 0}, {D, A, 0, 0}};  // by order
+  const auto A = static_cast<std::uint32_t>(a), D = static_cast<std::uint32_t>(d);
+  const std::uint32_t dice[2] = {A | D << 8, D | A << 8};  // by order
   const std::uint32_t firstFroms[2] = {Legal(start_, a), Legal(start_, d)};
   for (std::uint32_t left = firstFroms[0] | firstFroms[1]; left != 0;) {
     const int f1 = 31 - std::countl_zero(left);
@@ -339,11 +364,9 @@ void Generator::Ordinary(const int a, const int d) {
       tries &= ~(1ull << bit);
       const int f2 = bit >> 1, order = 1 - (bit & 1);
       if (seconds[order] != 0) {
-        const std::uint8_t from[4] = {std::uint8_t(f1), std::uint8_t(f2), 0, 0};
-        Offer(after1[order], f2, first[1 - order], from, dice[order]);
+        Offer(after1[order], f2, first[1 - order], f1 | f2 << 8, dice[order]);
       } else {
-        const std::uint8_t from[4] = {std::uint8_t(f1), 0, 0, 0};
-        Offer(after1[order], 0, 0, from, dice[order]);
+        Offer(after1[order], 0, 0, f1, dice[order]);
       }
     }
   }
@@ -371,60 +394,60 @@ void Generator::Doublet(const int d) {
         tuples_[r][p] = tuples_[r][p - 1] + static_cast<int>(marked >> p & 1) * tuples_[r - 1][p];
     }
   }
-  for (auto& f : from_) f = 0;
-  DoubletPart(0, 25, start_);
+  DoubletPart<0>(25, start_, 0);
 }
 
 // Tries part `part` of a doublet from every point up to `highest` (the
 // from-points of a play never increase), then the later parts. A checker can
 // move only from a marked point, so the legal from-points are the tries that
 // succeed.
-void Generator::DoubletPart(const int part, const int highest, const Node& before) {
-  const auto D = static_cast<std::uint8_t>(doubletDie_);
-  const std::uint8_t dice[4] = {D, D, D, D};
+template <int kPart>
+void Generator::DoubletPart(const int highest, const Node& before, const std::uint32_t from) {
+  const std::uint32_t dice = static_cast<std::uint32_t>(doubletDie_) * 0x01010101u;
   const std::uint32_t legal = Legal(before, doubletDie_);
   if (legal == 0) {
     // Every try of this part fails; each offers the board so far once for
     // every way the later parts could have been chosen.
-    if (part > 0) Offer(before, 0, 0, from_, dice, keep_ ? tuples_[4 - part][highest] : 1);
+    if constexpr (kPart > 0) Offer(before, 0, 0, from, dice, keep_ ? tuples_[4 - kPart][highest] : 1);
     return;
   }
   // A failed try leaves the die playable: no offer.
   for (std::uint32_t left = legal & UpTo(highest); left != 0;) {
     const int f = 31 - std::countl_zero(left);
     left &= ~(1u << f);
-    from_[part] = static_cast<std::uint8_t>(f);
-    if (part == 3) {
-      Offer(before, f, doubletDie_, from_, dice);
+    const std::uint32_t withPart = from | static_cast<std::uint32_t>(f) << 8 * kPart;
+    if constexpr (kPart == 3) {
+      Offer(before, f, doubletDie_, withPart, dice);
     } else {
       Node after = before;
       after.Play(f, doubletDie_);
-      DoubletPart(part + 1, f, after);
+      DoubletPart<kPart + 1>(f, after, withPart);
     }
-    from_[part] = 0;
   }
 }
 
 void Generator::Finish(bool doublet, int a, int d) {
-  auto& plays = list_.plays_;
+  list_.size_ = size_;
+  TMoveCandidate* const first = list_.plays_.data();
+  TMoveCandidate* last = first + list_.size_;
   if (!doublet) {
     if (list_.twoDice_) {
       if (onePartKept_ != 0)
-        std::erase_if(plays, [](const TMoveCandidate& p) { return p.From[1] == 0; });
+        last = std::remove_if(first, last, [](const TMoveCandidate& p) { return p.From[1] == 0; });
     } else {
       const int larger = std::max(a, d);
-      const bool anyLarger =
-          std::any_of(plays.begin(), plays.end(), [&](const TMoveCandidate& p) { return p.Dice[0] == larger; });
+      const bool anyLarger = std::any_of(first, last, [&](const TMoveCandidate& p) { return p.Dice[0] == larger; });
       if (anyLarger)
-        std::erase_if(plays, [&](const TMoveCandidate& p) { return p.Dice[0] != larger; });
+        last = std::remove_if(first, last, [&](const TMoveCandidate& p) { return p.Dice[0] != larger; });
     }
+    list_.size_ = static_cast<std::size_t>(last - first);
   }
   // Best first; among equal scores the play generated later comes first.
   if (!scorer_) {
-    std::reverse(plays.begin(), plays.end());
+    std::reverse(first, last);
     return;
   }
-  std::sort(plays.begin(), plays.end(), [](const TMoveCandidate& x, const TMoveCandidate& y) {
+  std::sort(first, last, [](const TMoveCandidate& x, const TMoveCandidate& y) {
     return x.Eval != y.Eval ? x.Eval > y.Eval : x.Seq > y.Seq;
   });
 }

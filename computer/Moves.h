@@ -55,14 +55,14 @@ class BoardScorer {
 // generations allocates nothing once it has grown.
 class TMoveList {
  public:
-  using const_iterator = std::vector<TMoveCandidate>::const_iterator;
+  using const_iterator = const TMoveCandidate*;
 
   const PointBoard& Start() const { return start_; }
-  std::size_t size() const { return plays_.size(); }
-  bool empty() const { return plays_.empty(); }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
   const TMoveCandidate& operator[](std::size_t i) const { return plays_[i]; }
-  const_iterator begin() const { return plays_.begin(); }
-  const_iterator end() const { return plays_.end(); }
+  const_iterator begin() const { return plays_.data(); }
+  const_iterator end() const { return plays_.data() + size_; }
   void clear();
   // Whether the last generation kept a play that uses two dice (for a doublet
   // always true).
@@ -72,7 +72,10 @@ class TMoveList {
   friend class Generator;
   PointBoard start_{};
   bool twoDice_ = false;
+  // The first size_ entries are the plays; the rest is room written in place
+  // by the next plays, so that storing one is a plain write.
   std::vector<TMoveCandidate> plays_;
+  std::size_t size_ = 0;
   // Open-addressed set of the boards kept so far: a slot holds a play's
   // index, valid only while its stamp equals the generation's.
   struct Slot {
