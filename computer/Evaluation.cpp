@@ -64,15 +64,21 @@ double RatioShape(double r, bool linear) {
   return linear ? x : 8 * x * std::abs(x);
 }
 
-double StyleScore(const EvalContext& ctx, double r1, double r2, double r3, double r4) {
-  const bool lin = ctx.LinearShapes;
-  const Style& s = ctx.S;
-  double v = (s.PointsWeight * RatioShape(r1, lin) + s.BlitzWeight * RatioShape(r2, lin) +
-              s.PrimeWeight * RatioShape(r3, lin) + s.RaceWeight * RatioShape(r4, lin)) *
-             0.01;
+namespace {
+
+// The weighted mix of the ratios' shapes, with its soft limit.
+double MixShapes(const Style& s, double shape1, double shape2, double shape3, double shape4) {
+  double v = (s.PointsWeight * shape1 + s.BlitzWeight * shape2 + s.PrimeWeight * shape3 + s.RaceWeight * shape4) * 0.01;
   if (v > 0.1) v = (v - 0.1) * 0.01 + 0.1;
   else if (v < -0.1) v = (v + 0.1) * 0.01 - 0.1;
   return v * 9.174311926605505;
+}
+
+}  // namespace
+
+double StyleScore(const EvalContext& ctx, double r1, double r2, double r3, double r4) {
+  const bool lin = ctx.LinearShapes;
+  return MixShapes(ctx.S, RatioShape(r1, lin), RatioShape(r2, lin), RatioShape(r3, lin), RatioShape(r4, lin));
 }
 
 double RaceScore(double own, double opp) {
@@ -100,19 +106,54 @@ struct View {
   int operator[](int k) const { return mirrored ? -b[25 - k] : b[k]; }
 };
 
+// The runs of made points among points 1-12, by the set of them (bit k - 1
+// for point k): the longest run that ends before point 12 (the first of
+// equal ones) and the start of the run through point 12 (0 when point 12 is
+// not made). A table instead of a scan of the runs, whose branches cannot be
+// predicted.
+struct RunTable {
+  struct Entry {
+    std::uint8_t Length = 0;
+    std::uint8_t Start = 1;
+    std::uint8_t Through12 = 0;
+  };
+  Entry at[1 << 12] = {};
+  constexpr RunTable() {
+    for (int x = 0; x < (1 << 12); ++x) {
+      Entry& e = at[x];
+      for (int p = 1; p <= 12;) {
+        if ((x >> (p - 1) & 1) == 0) {
+          ++p;
+          continue;
+        }
+        int end = p;
+        while (end < 12 && (x >> end & 1) != 0) ++end;  // the run is p to end
+        if (end == 12) {
+          e.Through12 = static_cast<std::uint8_t>(p);
+        } else if (end - p + 1 > e.Length) {
+          e.Length = static_cast<std::uint8_t>(end - p + 1);
+          e.Start = static_cast<std::uint8_t>(p);
+        }
+        p = end + 1;
+      }
+    }
+  }
+};
+constexpr RunTable kRuns;
+
 // `made` holds bit k for each point k (1-24) of a side's numbering where it
 // has two or more checkers. The longest run of them that starts on points
 // 1-12 (the first of equal ones), capped at 6; Behind is left to the caller.
 Prime LongestRun(std::uint32_t made) {
+  const RunTable::Entry e = kRuns.at[made >> 1 & 0xFFF];
   Prime best;
-  for (std::uint32_t starts = made & 0x1FFEu; starts != 0;) {
-    const int i = std::countr_zero(starts);
-    const int n = std::countr_one(made >> i);
-    if (n > best.Length) {
-      best.Length = n;
-      best.Start = i;
-    }
-    starts &= ~(((1u << n) - 1) << i);  // later starts in this run are shorter
+  best.Length = e.Length;
+  best.Start = e.Start;
+  // The run through point 12 goes on past it.
+  const int through = e.Through12 != 0 ? 13 - e.Through12 + std::countr_one(made >> 13) : 0;
+  if (through > best.Length) {
+    best.Length = through;
+    best.Start = e.Through12;
   }
   best.Length = std::min(best.Length, 6);
   return best;
@@ -205,13 +246,28 @@ constexpr Contribution ContributionOf(int p, int c) {
   return k;
 }
 
-// Looked up for every count a legal board can hold.
+// Looked up for every count a legal board can hold, packed so that adding
+// one is two additions: the race count in the low half of the first word
+// and the points' value (signed) in its high half, then the pips, the gammon
+// and backgammon sums and the checkers in the four 16-bit lanes of the
+// second. Every lane but the top one adds only non-negative values, which
+// for a side of up to 15 checkers an index stay far below the lane's size,
+// so that no carry crosses into the next lane.
 constexpr int kTabledCounts = engine::kCheckersPerSide + 1;
+struct PackedContribution {
+  std::uint64_t RaceAndPoints = 0;
+  std::uint64_t Lanes = 0;  // Pips, Gammon, Backgammon, checkers
+};
 struct Contributions {
-  Contribution at[26][kTabledCounts] = {};
+  PackedContribution at[26][kTabledCounts] = {};
   constexpr Contributions() {
     for (int p = 0; p < 26; ++p)
-      for (int c = 0; c < kTabledCounts; ++c) at[p][c] = ContributionOf(p, c);
+      for (int c = 1; c < kTabledCounts; ++c) {
+        const Contribution k = ContributionOf(p, c);
+        at[p][c].RaceAndPoints = static_cast<std::uint64_t>(k.Race) | static_cast<std::uint64_t>(k.Points) << 32;
+        at[p][c].Lanes = static_cast<std::uint64_t>(k.Pips) | static_cast<std::uint64_t>(k.Gammon) << 16 |
+                         static_cast<std::uint64_t>(k.Backgammon) << 32 | static_cast<std::uint64_t>(c) << 48;
+      }
   }
 };
 constexpr Contributions kContribution;
@@ -238,12 +294,19 @@ struct SideSums {
   std::uint32_t Made = 0;   // points of its numbering with two or more
   LoserView Loses;          // but WinnerPips, which the other side's sums give
 
-  void Add(int p, int c, const Contribution& k) {
+  void Add(const Contribution& k, int c) {
     Race += k.Race;
     Points += k.Points;
     Pips += k.Pips;
     Loses.Add(k, c);
-    Made |= static_cast<std::uint32_t>(c >= 2) << p;
+  }
+  void Add(const PackedContribution& k) {
+    Race += static_cast<int>(k.RaceAndPoints & 0xFFFFFFFF);
+    Points += static_cast<std::int32_t>(k.RaceAndPoints >> 32);
+    Pips += static_cast<int>(k.Lanes & 0xFFFF);
+    Loses.X += static_cast<int>(k.Lanes >> 16 & 0xFFFF);
+    Loses.Y += static_cast<int>(k.Lanes >> 32 & 0xFFFF);
+    Loses.OnBoard += static_cast<int>(k.Lanes >> 48);
   }
 };
 
@@ -252,13 +315,20 @@ struct SideSums {
 template <bool kMirrored>
 SideSums SumSide(const PointBoard& b, std::uint32_t bits) {
   SideSums sums;
+  PackedContribution tabled;
   for (; bits != 0; bits &= bits - 1) {
     const int index = std::countr_zero(bits);
     const int p = kMirrored ? 25 - index : index;
     const int c = kMirrored ? -b[index] : b[index];
-    if (c < kTabledCounts) sums.Add(p, c, kContribution.at[p][c]);
-    else sums.Add(p, c, ContributionOf(p, c));
+    if (c < kTabledCounts) {
+      tabled.RaceAndPoints += kContribution.at[p][c].RaceAndPoints;
+      tabled.Lanes += kContribution.at[p][c].Lanes;
+    } else {
+      sums.Add(ContributionOf(p, c), c);
+    }
+    sums.Made |= static_cast<std::uint32_t>(c >= 2) << p;
   }
+  sums.Add(tabled);
   sums.Made &= 0x1FFFFFEu;  // points 1-24: the bars never make a prime
   return sums;
 }
@@ -324,8 +394,12 @@ double EvaluateBoard(const EvalContext& ctx, const PointBoard& b, double& gf) {
 
   double s;
   if (oppLow <= ownHigh) {
-    s = StyleScore(ctx, r1, r2, r3, r4);
-    gf = StyleScore(ctx, 0.5, r2, r3, 0.5) + 1;
+    // StyleScore(ctx, r1, r2, r3, r4), and StyleScore(ctx, 0.5, r2, r3, 0.5)
+    // sharing its shapes (a ratio of 0.5 has the shape 0).
+    const bool lin = ctx.LinearShapes;
+    const double shape2 = RatioShape(r2, lin), shape3 = RatioShape(r3, lin);
+    s = MixShapes(ctx.S, RatioShape(r1, lin), shape2, shape3, RatioShape(r4, lin));
+    gf = MixShapes(ctx.S, 0.0, shape2, shape3, 0.0) + 1;
   } else {
     s = RaceScore(ownRace, oppRace);
   }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "computer/Evaluation.h"
 #include "computer/Style.h"
@@ -82,6 +85,40 @@ TEST(Evaluation, MirrorSymmetric) {
     }
   }
   EXPECT_GT(engaged, 100);
+}
+
+TEST(Evaluation, LongestPrimeIsTheFirstLongestRunStartingOnPoints1To12) {
+  // Every set of made points on 1-18 (and a few reaching 24), against a
+  // plain scan: the runs that start on 1-12, the first of the longest, its
+  // length capped at 6, and the opponent's checkers below its start.
+  auto expected = [](std::uint32_t made) {
+    Prime best;
+    for (int s = 1; s <= 12; ++s) {
+      if ((made >> s & 1) == 0 || (made >> (s - 1) & 1) != 0) continue;
+      int n = 0;
+      while (s + n <= 24 && (made >> (s + n) & 1) != 0) ++n;
+      if (n > best.Length) best = {n, s, 0};
+    }
+    best.Length = std::min(best.Length, 6);
+    return best;
+  };
+  std::vector<std::uint32_t> sets;
+  for (std::uint32_t x = 0; x < (1u << 18); ++x) sets.push_back(x << 1);
+  for (std::uint32_t tail : {0x3Fu, 0xFFFu, 0xF0Fu, 0xABCu})
+    for (std::uint32_t head : {0x0u, 0xFFFu, 0x800u, 0xC00u, 0x7FFu, 0x3Fu, 0xF3Fu})
+      sets.push_back((head | tail << 12) << 1);
+  for (std::uint32_t made : sets) {
+    PointBoard b{};
+    for (int k = 1; k <= 24; ++k)
+      if (made >> k & 1) b[k] = 2;
+      else if (k % 5 == 0) b[k] = 1;  // blots are no part of a prime
+    b[0] = -2;                        // the opponent's checkers behind any prime
+    if (b[3] == 0) b[3] = -1;
+    const Prime want = expected(made), got = LongestPrime(b);
+    ASSERT_EQ(got.Length, want.Length) << std::hex << made;
+    ASSERT_EQ(got.Start, want.Start) << std::hex << made;
+    ASSERT_EQ(got.Behind, 2 + (b[3] < 0 && want.Start > 3 ? 1 : 0)) << std::hex << made;
+  }
 }
 
 TEST(Evaluation, OpeningReplies) {
