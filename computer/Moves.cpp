@@ -175,7 +175,7 @@ int TMoveCandidate::PartsPlayed() const {
 }
 
 void TMoveList::clear() {
-  size_ = 0;
+  first_ = size_ = 0;
   twoDice_ = false;
 }
 
@@ -188,10 +188,11 @@ class Generator {
       : list_(list), keep_(keepDuplicates), scorer_(scorer) {}
 
   void Start(const PointBoard& b) {
-    list_.size_ = 0;
+    list_.first_ = list_.size_ = 0;
     list_.start_ = b;
     list_.twoDice_ = false;
-    plays_ = list_.plays_.data();
+    if (list_.plays_.empty()) GrowPlays(0);
+    top_ = &list_.plays_.back();
     room_ = static_cast<std::uint32_t>(list_.plays_.size());
     const PointSets sets = PointSetsOf(b);
     start_ = Node{b, sets.own, 0};
@@ -214,6 +215,7 @@ class Generator {
   [[gnu::always_inline]] void Offer(const Node& before, int lastFrom, int die, std::uint32_t from, std::uint32_t dice,
                                     int repeat = 1);
   void GrowPlays(std::size_t needed);
+  TMoveCandidate& Play(std::uint32_t i) const { return top_[-static_cast<std::ptrdiff_t>(i)]; }
   // `from` holds the from-points of the parts before kPart.
   template <int kPart>
   void DoubletPart(int highest, const Node& before, std::uint32_t from);
@@ -235,7 +237,8 @@ class Generator {
   // The list's storage and duplicate set, copied here for the generation's
   // loops (the list's own fields would be read again after every store of a
   // board byte, which may alias them); the count goes back at the end.
-  TMoveCandidate* plays_ = nullptr;
+  // Play i of the generation is top_[-i].
+  TMoveCandidate* top_ = nullptr;
   std::uint32_t size_ = 0, room_ = 0;
   TMoveList::Slot* slots_ = nullptr;
   std::size_t mask_ = 0;
@@ -261,7 +264,7 @@ void Generator::PrepareIndex() {
 inline TMoveList::Slot* Generator::FreeSlot(const PointBoard& board, std::uint64_t hash) {
   for (std::size_t s = hash & mask_;; s = (s + 1) & mask_) {
     if (slots_[s].Stamp != stamp_) return &slots_[s];
-    if (SameBoard(plays_[slots_[s].Play].Board, board)) return nullptr;
+    if (SameBoard(Play(slots_[s].Play).Board, board)) return nullptr;
   }
 }
 
@@ -273,16 +276,20 @@ void Generator::GrowIndex() {
   mask_ = list_.slots_.size() - 1;
   stamp_ = list_.stamp_;
   for (std::uint32_t i = 0; i < size_; ++i) {
-    const PointBoard& board = plays_[i].Board;
+    const PointBoard& board = Play(i).Board;
     // (Full doublets may list a board twice: the first is the one found.)
     if (TMoveList::Slot* slot = FreeSlot(board, HashFrom(list_.start_, board))) *slot = {stamp_, i};
   }
 }
 
 void Generator::GrowPlays(std::size_t needed) {
-  list_.plays_.resize(std::max({needed, 2 * list_.plays_.size(), std::size_t{256}}));
-  plays_ = list_.plays_.data();
-  room_ = static_cast<std::uint32_t>(list_.plays_.size());
+  std::vector<TMoveCandidate>& plays = list_.plays_;
+  std::vector<TMoveCandidate> grown(std::max({needed, 2 * plays.size(), std::size_t{256}}));
+  // The plays so far stay at the end.
+  std::copy(plays.end() - size_, plays.end(), grown.end() - size_);
+  plays.swap(grown);
+  top_ = &plays.back();
+  room_ = static_cast<std::uint32_t>(plays.size());
 }
 
 inline void Generator::Offer(const Node& before, int lastFrom, int die, std::uint32_t from, std::uint32_t dice,
@@ -292,7 +299,7 @@ inline void Generator::Offer(const Node& before, int lastFrom, int die, std::uin
   // is not listed yet.
   const std::uint32_t index = size_;
   if (index + repeat > room_) GrowPlays(index + repeat);
-  TMoveCandidate& play = plays_[index];
+  TMoveCandidate& play = Play(index);
   play.Board = before.board;
   std::uint64_t hash = before.hash;
   if (lastFrom != 0) hash += MovePart(play.Board, lastFrom, die);
@@ -310,7 +317,7 @@ inline void Generator::Offer(const Node& before, int lastFrom, int die, std::uin
   std::memcpy(play.From.data(), &from, 4);
   std::memcpy(play.Dice.data(), &dice, 4);
   if (keep_) {
-    for (int r = 1; r < repeat; ++r) plays_[index + r] = play;
+    for (int r = 1; r < repeat; ++r) Play(index + r) = play;
     size_ = index + repeat;
     return;
   }
@@ -427,9 +434,8 @@ void Generator::DoubletPart(const int highest, const Node& before, const std::ui
 }
 
 void Generator::Finish(bool doublet, int a, int d) {
-  list_.size_ = size_;
-  TMoveCandidate* const first = list_.plays_.data();
-  TMoveCandidate* last = first + list_.size_;
+  TMoveCandidate* const first = &Play(0) + 1 - size_;
+  TMoveCandidate* last = &Play(0) + 1;
   if (!doublet) {
     if (list_.twoDice_) {
       if (onePartKept_ != 0)
@@ -440,13 +446,11 @@ void Generator::Finish(bool doublet, int a, int d) {
       if (anyLarger)
         last = std::remove_if(first, last, [&](const TMoveCandidate& p) { return p.Dice[0] != larger; });
     }
-    list_.size_ = static_cast<std::size_t>(last - first);
   }
+  list_.first_ = static_cast<std::size_t>(first - list_.plays_.data());
+  list_.size_ = static_cast<std::size_t>(last - first);
   // Best first; among equal scores the play generated later comes first.
-  if (!scorer_) {
-    std::reverse(first, last);
-    return;
-  }
+  if (!scorer_) return;  // (written from the end down: the last generated first)
   std::sort(first, last, [](const TMoveCandidate& x, const TMoveCandidate& y) {
     return x.Eval != y.Eval ? x.Eval > y.Eval : x.Seq > y.Seq;
   });

@@ -60,9 +60,9 @@ class TMoveList {
   const PointBoard& Start() const { return start_; }
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
-  const TMoveCandidate& operator[](std::size_t i) const { return plays_[i]; }
-  const_iterator begin() const { return plays_.data(); }
-  const_iterator end() const { return plays_.data() + size_; }
+  const TMoveCandidate& operator[](std::size_t i) const { return plays_[first_ + i]; }
+  const_iterator begin() const { return plays_.data() + first_; }
+  const_iterator end() const { return begin() + size_; }
   void clear();
   // Whether the last generation kept a play that uses two dice (for a doublet
   // always true).
@@ -72,10 +72,11 @@ class TMoveList {
   friend class Generator;
   PointBoard start_{};
   bool twoDice_ = false;
-  // The first size_ entries are the plays; the rest is room written in place
-  // by the next plays, so that storing one is a plain write.
+  // The plays are the size_ entries from first_ on. A generation writes
+  // them in place from the storage's end down, so that the plays generated
+  // last come first without a reversal, and storing one is a plain write.
   std::vector<TMoveCandidate> plays_;
-  std::size_t size_ = 0;
+  std::size_t first_ = 0, size_ = 0;
   // Open-addressed set of the boards kept so far: a slot holds a play's
   // index, valid only while its stamp equals the generation's.
   struct Slot {
