@@ -182,10 +182,11 @@ void TMoveList::clear() {
 // One generation. The plays are kept in generation order and sorted once at
 // the end; the duplicate test looks the board up in a hash set instead of
 // scanning the list, with the same first-kept-wins result.
+// (kKeep: the list keeps duplicates.)
+template <bool kKeep>
 class Generator {
  public:
-  Generator(TMoveList& list, bool keepDuplicates, const BoardScorer* scorer)
-      : list_(list), keep_(keepDuplicates), scorer_(scorer) {}
+  Generator(TMoveList& list, const BoardScorer* scorer) : list_(list), scorer_(scorer) {}
 
   void Start(const PointBoard& b) {
     list_.first_ = list_.size_ = 0;
@@ -225,7 +226,6 @@ class Generator {
   void PrepareIndex();
 
   TMoveList& list_;
-  bool keep_;
   const BoardScorer* scorer_;
   Node start_{};
   // The points an own checker may land on: moves of the own side never
@@ -248,8 +248,9 @@ class Generator {
   int tuples_[5][26];  // filled by Doublet when keeping duplicates
 };
 
-void Generator::PrepareIndex() {
-  if (keep_) return;
+template <bool kKeep>
+void Generator<kKeep>::PrepareIndex() {
+  if constexpr (kKeep) return;
   if (list_.slots_.empty()) list_.slots_.assign(1024, {});
   if (++list_.stamp_ == 0) {  // wrapped: forget every old stamp
     std::fill(list_.slots_.begin(), list_.slots_.end(), TMoveList::Slot{});
@@ -261,14 +262,16 @@ void Generator::PrepareIndex() {
   stamp_ = list_.stamp_;
 }
 
-inline TMoveList::Slot* Generator::FreeSlot(const PointBoard& board, std::uint64_t hash) {
+template <bool kKeep>
+inline TMoveList::Slot* Generator<kKeep>::FreeSlot(const PointBoard& board, std::uint64_t hash) {
   for (std::size_t s = hash & mask_;; s = (s + 1) & mask_) {
     if (slots_[s].Stamp != stamp_) return &slots_[s];
     if (SameBoard(Play(slots_[s].Play).Board, board)) return nullptr;
   }
 }
 
-void Generator::GrowIndex() {
+template <bool kKeep>
+void Generator<kKeep>::GrowIndex() {
   list_.slots_.assign(list_.slots_.size() * 2, {});
   list_.stamp_ = 1;
   growAt_ = list_.slots_.size() / 2;
@@ -282,7 +285,8 @@ void Generator::GrowIndex() {
   }
 }
 
-void Generator::GrowPlays(std::size_t needed) {
+template <bool kKeep>
+void Generator<kKeep>::GrowPlays(std::size_t needed) {
   std::vector<TMoveCandidate>& plays = list_.plays_;
   std::vector<TMoveCandidate> grown(std::max({needed, 2 * plays.size(), std::size_t{256}}));
   // The plays so far stay at the end.
@@ -292,7 +296,8 @@ void Generator::GrowPlays(std::size_t needed) {
   room_ = static_cast<std::uint32_t>(plays.size());
 }
 
-inline void Generator::Offer(const Node& before, int lastFrom, int die, std::uint32_t from, std::uint32_t dice,
+template <bool kKeep>
+inline void Generator<kKeep>::Offer(const Node& before, int lastFrom, int die, std::uint32_t from, std::uint32_t dice,
                              int repeat) {
   const std::uint32_t seq = seq_++;
   // The board is made in place past the list's end and counted only when it
@@ -304,7 +309,7 @@ inline void Generator::Offer(const Node& before, int lastFrom, int die, std::uin
   std::uint64_t hash = before.hash;
   if (lastFrom != 0) hash += MovePart(play.Board, lastFrom, die);
   TMoveList::Slot* slot = nullptr;
-  if (!keep_) {
+  if constexpr (!kKeep) {
     slot = FreeSlot(play.Board, hash);
     // A doublet played in full is kept even when its board is listed.
     const bool fullDoublet = (from >> 24) != 0 && (dice & 0xFF) == (dice >> 8 & 0xFF);
@@ -316,7 +321,7 @@ inline void Generator::Offer(const Node& before, int lastFrom, int die, std::uin
   play.Seq = seq;
   std::memcpy(play.From.data(), &from, 4);
   std::memcpy(play.Dice.data(), &dice, 4);
-  if (keep_) {
+  if constexpr (kKeep) {
     for (int r = 1; r < repeat; ++r) Play(index + r) = play;
     size_ = index + repeat;
     return;
@@ -330,7 +335,8 @@ inline void Generator::Offer(const Node& before, int lastFrom, int die, std::uin
   }
 }
 
-void Generator::Ordinary(const int a, const int d) {
+template <bool kKeep>
+void Generator<kKeep>::Ordinary(const int a, const int d) {
   list_.twoDice_ = false;
   PrepareIndex();
   const int first[2] = {a, d};
@@ -361,7 +367,7 @@ void Generator::Ordinary(const int a, const int d) {
       } else {
         // Every f2 fails and offers the same one-part play; past the first
         // it can only be a duplicate.
-        todo[order] = keep_ ? UpTo(f1) : (1u << f1);
+        todo[order] = kKeep ? UpTo(f1) : (1u << f1);
       }
     }
     // The generation order tries every f2 from f1 down, each with both
@@ -379,7 +385,8 @@ void Generator::Ordinary(const int a, const int d) {
   }
 }
 
-void Generator::Doublet(const int d) {
+template <bool kKeep>
+void Generator<kKeep>::Doublet(const int d) {
   list_.twoDice_ = true;
   PrepareIndex();
   doubletDie_ = d;
@@ -387,7 +394,7 @@ void Generator::Doublet(const int d) {
   // (only a list that keeps duplicates repeats a play). A point is marked
   // when some own checker could reach it with the die and it could move on
   // from there: the tries of a part are made from marked points only.
-  if (keep_) {
+  if constexpr (kKeep) {
     // Own checkers on p, p + d, p + 2d or p + 3d, and p - d not the
     // opponent's point (bit sets: which points qualify is not predictable).
     const std::uint32_t own = start_.own;
@@ -408,14 +415,15 @@ void Generator::Doublet(const int d) {
 // from-points of a play never increase), then the later parts. A checker can
 // move only from a marked point, so the legal from-points are the tries that
 // succeed.
+template <bool kKeep>
 template <int kPart>
-void Generator::DoubletPart(const int highest, const Node& before, const std::uint32_t from) {
+void Generator<kKeep>::DoubletPart(const int highest, const Node& before, const std::uint32_t from) {
   const std::uint32_t dice = static_cast<std::uint32_t>(doubletDie_) * 0x01010101u;
   const std::uint32_t legal = Legal(before, doubletDie_);
   if (legal == 0) {
     // Every try of this part fails; each offers the board so far once for
     // every way the later parts could have been chosen.
-    if constexpr (kPart > 0) Offer(before, 0, 0, from, dice, keep_ ? tuples_[4 - kPart][highest] : 1);
+    if constexpr (kPart > 0) Offer(before, 0, 0, from, dice, kKeep ? tuples_[4 - kPart][highest] : 1);
     return;
   }
   // A failed try leaves the die playable: no offer.
@@ -433,7 +441,8 @@ void Generator::DoubletPart(const int highest, const Node& before, const std::ui
   }
 }
 
-void Generator::Finish(bool doublet, int a, int d) {
+template <bool kKeep>
+void Generator<kKeep>::Finish(bool doublet, int a, int d) {
   TMoveCandidate* const first = &Play(0) + 1 - size_;
   TMoveCandidate* last = &Play(0) + 1;
   if (!doublet) {
@@ -458,13 +467,15 @@ void Generator::Finish(bool doublet, int a, int d) {
 
 int GenerateMoves(const PointBoard& b, int a, int d, TMoveList& list, bool keepDuplicates,
                   const BoardScorer* scorer) {
-  Generator gen(list, keepDuplicates, scorer);
-  gen.Start(b);
-  if (a < 1 || a > kMaxDie || d < 1 || d > kMaxDie) return 0;
-  if (a == d) gen.Doublet(a);
-  else gen.Ordinary(a, d);
-  gen.Finish(a == d, a, d);
-  return static_cast<int>(list.size());
+  auto generate = [&](auto&& gen) {
+    gen.Start(b);
+    if (a < 1 || a > kMaxDie || d < 1 || d > kMaxDie) return 0;
+    if (a == d) gen.Doublet(a);
+    else gen.Ordinary(a, d);
+    gen.Finish(a == d, a, d);
+    return static_cast<int>(list.size());
+  };
+  return keepDuplicates ? generate(Generator<true>(list, scorer)) : generate(Generator<false>(list, scorer));
 }
 
 // Questions on the game's board.

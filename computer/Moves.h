@@ -69,6 +69,7 @@ class TMoveList {
   bool TwoDiceUsed() const { return twoDice_; }
 
  private:
+  template <bool>
   friend class Generator;
   PointBoard start_{};
   bool twoDice_ = false;
