@@ -4,6 +4,10 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "computer/BoardBits.h"
 
@@ -35,14 +39,16 @@ struct PointValues {
 constexpr PointValues kPointValue;
 
 // A side's race count gains c * kRacePerChecker[p] for c checkers at its
-// index p, and loses kRacePerPoint[p] once for the point.
+// index p, and loses kRacePerPoint[p] once for the point: kHomePointRace for
+// the points 1-6, nothing elsewhere.
+constexpr int kHomePointRace = 50;
 struct RaceTables {
   int perChecker[26] = {};
   int perPoint[26] = {};
   constexpr RaceTables() {
     for (int p = 0; p < 26; ++p) {
       perChecker[p] = K * p + K + (p >= 7 ? Q(p) + 100 : 0);
-      perPoint[p] = p >= 1 && p <= 6 ? 50 : 0;
+      perPoint[p] = p >= 1 && p <= 6 ? kHomePointRace : 0;
     }
   }
 };
@@ -333,6 +339,117 @@ SideSums SumSide(const PointBoard& b, std::uint32_t bits) {
   return sums;
 }
 
+struct BoardSums {
+  SideSums Own, Opp;
+};
+
+#if defined(__SSE2__)
+
+// The same sums sixteen points at a time, as sums of products with weights
+// per point: the race count, the pips, the gammon and backgammon sums and
+// the checkers are linear in the count, and a point's value is its blot or
+// made value plus 2 for three checkers and 1 for four or more (points 1-24).
+struct alignas(16) VectorWeights {
+  std::int16_t Race[32] = {}, Pips[32] = {}, Gammon[32] = {}, Backgammon[32] = {};
+  std::int8_t Blot[32] = {}, Made[32] = {}, Three[32] = {}, FourUp[32] = {};
+  constexpr VectorWeights() {
+    for (int p = 0; p < 26; ++p) {
+      Race[p] = static_cast<std::int16_t>(kRace.perChecker[p]);
+      Pips[p] = static_cast<std::int16_t>(p);
+      Gammon[p] = static_cast<std::int16_t>(kGammonWeight.v[p]);
+      Backgammon[p] = static_cast<std::int16_t>(kBackgammonWeight.v[p]);
+      Blot[p] = static_cast<std::int8_t>(kPointValue.v[p][1]);
+      Made[p] = static_cast<std::int8_t>(kPointValue.v[p][2]);
+      Three[p] = static_cast<std::int8_t>(kPointValue.v[p][3] - kPointValue.v[p][2]);
+      FourUp[p] = static_cast<std::int8_t>(kPointValue.v[p][4] - kPointValue.v[p][2]);
+    }
+  }
+};
+constexpr VectorWeights kVectorWeights;
+static_assert(kRace.perChecker[25] <= INT16_MAX, "the race weights (largest at 25) fit 16 bits");
+
+__m128i Load(const void* p) { return _mm_load_si128(static_cast<const __m128i*>(p)); }
+
+// The horizontal sum of four 32-bit lanes.
+int LaneSum(__m128i v) {
+  v = _mm_add_epi32(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 3, 2)));
+  v = _mm_add_epi32(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(2, 3, 0, 1)));
+  return _mm_cvtsi128_si32(v);
+}
+
+// The sum of the bytes of two vectors (signed).
+int ByteSum(__m128i lo, __m128i hi) {
+  const __m128i bias = _mm_set1_epi8(static_cast<char>(0x80));  // makes them unsigned, 128 more each
+  const __m128i sums = _mm_add_epi64(_mm_sad_epu8(_mm_xor_si128(lo, bias), _mm_setzero_si128()),
+                                     _mm_sad_epu8(_mm_xor_si128(hi, bias), _mm_setzero_si128()));
+  return _mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4) - 32 * 128;
+}
+
+// One side's sums from its counts at its points 0-15 (`lo`) and 16-31
+// (`hi`, zero past 25); the other side's checkers are negative and count
+// nothing. Counts up to 127.
+SideSums SumSideVector(__m128i lo, __m128i hi) {
+  const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi8(1), three = _mm_set1_epi8(3);
+  lo = _mm_and_si128(lo, _mm_cmpgt_epi8(lo, zero));
+  hi = _mm_and_si128(hi, _mm_cmpgt_epi8(hi, zero));
+  const __m128i counts[4] = {_mm_unpacklo_epi8(lo, zero), _mm_unpackhi_epi8(lo, zero), _mm_unpacklo_epi8(hi, zero),
+                             _mm_unpackhi_epi8(hi, zero)};
+  auto dot = [&](const std::int16_t* w) {
+    __m128i sum = _mm_madd_epi16(counts[0], Load(w));
+    for (int i = 1; i < 4; ++i) sum = _mm_add_epi32(sum, _mm_madd_epi16(counts[i], Load(w + 8 * i)));
+    return LaneSum(sum);
+  };
+  auto values = [&](__m128i c, int from) {
+    const VectorWeights& w = kVectorWeights;
+    __m128i v = _mm_and_si128(_mm_cmpeq_epi8(c, one), Load(w.Blot + from));
+    v = _mm_add_epi8(v, _mm_and_si128(_mm_cmpgt_epi8(c, one), Load(w.Made + from)));
+    v = _mm_add_epi8(v, _mm_and_si128(_mm_cmpeq_epi8(c, three), Load(w.Three + from)));
+    return _mm_add_epi8(v, _mm_and_si128(_mm_cmpgt_epi8(c, three), Load(w.FourUp + from)));
+  };
+  const std::uint32_t occupied = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpgt_epi8(lo, zero)));
+  SideSums sums;
+  sums.Race = dot(kVectorWeights.Race) - kHomePointRace * kHomeCounts.ofSix[occupied >> 1 & 0x3F];
+  sums.Points = ByteSum(values(lo, 0), values(hi, 16));
+  sums.Pips = dot(kVectorWeights.Pips);
+  sums.Loses.X = dot(kVectorWeights.Gammon);
+  sums.Loses.Y = dot(kVectorWeights.Backgammon);
+  const __m128i checkers = _mm_add_epi64(_mm_sad_epu8(lo, zero), _mm_sad_epu8(hi, zero));
+  sums.Loses.OnBoard = _mm_cvtsi128_si32(checkers) + _mm_extract_epi16(checkers, 4);
+  sums.Made = (static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpgt_epi8(lo, one))) |
+               static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpgt_epi8(hi, one))) << 16) &
+              0x1FFFFFEu;
+  return sums;
+}
+
+// The bytes of `v` in the reverse order.
+__m128i ReverseBytes(__m128i v) {
+  v = _mm_shuffle_epi32(v, _MM_SHUFFLE(0, 1, 2, 3));
+  v = _mm_shufflelo_epi16(v, _MM_SHUFFLE(2, 3, 0, 1));
+  v = _mm_shufflehi_epi16(v, _MM_SHUFFLE(2, 3, 0, 1));
+  return _mm_or_si128(_mm_srli_epi16(v, 8), _mm_slli_epi16(v, 8));
+}
+
+#endif
+
+// Both sides' sums. Sixteen points at a time where the processor can; one
+// occupied point at a time otherwise, and for a count of -128, whose
+// opposite a byte does not hold.
+BoardSums SumSides(const PointBoard& b, std::uint32_t ownBits, std::uint32_t oppBits) {
+#if defined(__SSE2__)
+  const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.data()));        // indices 0-15
+  const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.data() + 10));  // indices 10-25
+  const __m128i lowest = _mm_set1_epi8(static_cast<char>(-128));
+  if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(low, lowest), _mm_cmpeq_epi8(high, lowest))) == 0) {
+    // The opponent's counts in its numbering: p holds -b[25 - p].
+    const __m128i zero = _mm_setzero_si128();
+    return {SumSideVector(low, _mm_srli_si128(high, 6)),
+            SumSideVector(_mm_sub_epi8(zero, ReverseBytes(high)),
+                          _mm_sub_epi8(zero, _mm_srli_si128(ReverseBytes(low), 6)))};
+  }
+#endif
+  return {SumSide<false>(b, ownBits), SumSide<true>(b, oppBits)};
+}
+
 double Multiplier(const EvalContext& ctx, int cube, int role, double gf, const LoserView& v) {
   if (cube == 1 && ctx.GammonOn) return 1.0;
   if (ctx.MatchMode) {
@@ -367,7 +484,7 @@ double EvaluateBoard(const EvalContext& ctx, const PointBoard& b, double& gf) {
   // Only the indices that hold checkers.
   const std::uint32_t ownBits = IndexBits(b, CountSign::Positive);
   const std::uint32_t oppBits = IndexBits(b, CountSign::Negative);
-  const SideSums ownSums = SumSide<false>(b, ownBits), oppSums = SumSide<true>(b, oppBits);
+  const auto [ownSums, oppSums] = SumSides(b, ownBits, oppBits);
   const int ownPoints = ownSums.Points, oppPoints = oppSums.Points;
   const int ownRace = ownSums.Race, oppRace = oppSums.Race;
   const std::uint32_t ownMade = ownSums.Made, oppMade = oppSums.Made;

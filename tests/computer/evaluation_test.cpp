@@ -87,6 +87,26 @@ TEST(Evaluation, MirrorSymmetric) {
   EXPECT_GT(engaged, 100);
 }
 
+TEST(Evaluation, MirrorSymmetricWithCountsBeyondALegalBoard) {
+  // Counts a legal board never holds take other paths through the sums;
+  // both sides must still agree.
+  const EvalContext ctx = Money();
+  const PointBoard boards[] = {
+      Make({{6, 20}, {8, 3}, {25, 2}}, {{1, 2}, {19, 16}, {0, 1}}),
+      Make({{13, 60}, {3, 1}}, {{12, 90}, {20, 4}}),
+      Make({{24, 127}, {1, 127}}, {{2, 127}, {23, 126}}),
+      Make({{7, 16}, {5, 3}, {4, 1}}, {{22, 17}, {10, 2}}),
+  };
+  for (const PointBoard& b : boards) {
+    double gf, gfMirror;
+    const double v = EvaluateBoard(ctx, b, gf);
+    const double m = EvaluateBoard(ctx.Flipped(), engine::MirrorBoard(b), gfMirror);
+    EXPECT_TRUE(std::isfinite(v)) << testboards::Describe(b);
+    EXPECT_NEAR(v, -m, 1e-9) << testboards::Describe(b);
+    EXPECT_NEAR(gf, 2 - gfMirror, 1e-9) << testboards::Describe(b);
+  }
+}
+
 TEST(Evaluation, LongestPrimeIsTheFirstLongestRunStartingOnPoints1To12) {
   // Every set of made points on 1-18 (and a few reaching 24), against a
   // plain scan: the runs that start on 1-12, the first of the longest, its
