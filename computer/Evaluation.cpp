@@ -341,6 +341,7 @@ SideSums SumSide(const PointBoard& b, std::uint32_t bits) {
 
 struct BoardSums {
   SideSums Own, Opp;
+  std::uint32_t OwnBits, OppBits;  // the board's indices of each side's checkers
 };
 
 #if defined(__SSE2__)
@@ -434,7 +435,7 @@ __m128i ReverseBytes(__m128i v) {
 // Both sides' sums. Sixteen points at a time where the processor can; one
 // occupied point at a time otherwise, and for a count of -128, whose
 // opposite a byte does not hold.
-BoardSums SumSides(const PointBoard& b, std::uint32_t ownBits, std::uint32_t oppBits) {
+BoardSums SumSides(const PointBoard& b) {
 #if defined(__SSE2__)
   const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.data()));        // indices 0-15
   const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.data() + 10));  // indices 10-25
@@ -442,12 +443,18 @@ BoardSums SumSides(const PointBoard& b, std::uint32_t ownBits, std::uint32_t opp
   if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(low, lowest), _mm_cmpeq_epi8(high, lowest))) == 0) {
     // The opponent's counts in its numbering: p holds -b[25 - p].
     const __m128i zero = _mm_setzero_si128();
+    auto bits = [](__m128i lowSide, __m128i highSide) {
+      return static_cast<std::uint32_t>(_mm_movemask_epi8(lowSide) | _mm_movemask_epi8(highSide) << 10);
+    };
     return {SumSideVector(low, _mm_srli_si128(high, 6)),
             SumSideVector(_mm_sub_epi8(zero, ReverseBytes(high)),
-                          _mm_sub_epi8(zero, _mm_srli_si128(ReverseBytes(low), 6)))};
+                          _mm_sub_epi8(zero, _mm_srli_si128(ReverseBytes(low), 6))),
+            bits(_mm_cmpgt_epi8(low, zero), _mm_cmpgt_epi8(high, zero)),
+            bits(_mm_cmpgt_epi8(zero, low), _mm_cmpgt_epi8(zero, high))};
   }
 #endif
-  return {SumSide<false>(b, ownBits), SumSide<true>(b, oppBits)};
+  const std::uint32_t ownBits = IndexBits(b, CountSign::Positive), oppBits = IndexBits(b, CountSign::Negative);
+  return {SumSide<false>(b, ownBits), SumSide<true>(b, oppBits), ownBits, oppBits};
 }
 
 double Multiplier(const EvalContext& ctx, int cube, int role, double gf, const LoserView& v) {
@@ -481,10 +488,7 @@ double WinMultiplier(const EvalContext& ctx, int cube, const PointBoard& b, int 
 
 double EvaluateBoard(const EvalContext& ctx, const PointBoard& b, double& gf) {
   gf = 1.0;
-  // Only the indices that hold checkers.
-  const std::uint32_t ownBits = IndexBits(b, CountSign::Positive);
-  const std::uint32_t oppBits = IndexBits(b, CountSign::Negative);
-  const auto [ownSums, oppSums] = SumSides(b, ownBits, oppBits);
+  const auto [ownSums, oppSums, ownBits, oppBits] = SumSides(b);
   const int ownPoints = ownSums.Points, oppPoints = oppSums.Points;
   const int ownRace = ownSums.Race, oppRace = oppSums.Race;
   const std::uint32_t ownMade = ownSums.Made, oppMade = oppSums.Made;
