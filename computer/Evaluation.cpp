@@ -443,14 +443,10 @@ BoardSums SumSides(const PointBoard& b) {
   if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(low, lowest), _mm_cmpeq_epi8(high, lowest))) == 0) {
     // The opponent's counts in its numbering: p holds -b[25 - p].
     const __m128i zero = _mm_setzero_si128();
-    auto bits = [](__m128i lowSide, __m128i highSide) {
-      return static_cast<std::uint32_t>(_mm_movemask_epi8(lowSide) | _mm_movemask_epi8(highSide) << 10);
-    };
     return {SumSideVector(low, _mm_srli_si128(high, 6)),
             SumSideVector(_mm_sub_epi8(zero, ReverseBytes(high)),
                           _mm_sub_epi8(zero, _mm_srli_si128(ReverseBytes(low), 6))),
-            bits(_mm_cmpgt_epi8(low, zero), _mm_cmpgt_epi8(high, zero)),
-            bits(_mm_cmpgt_epi8(zero, low), _mm_cmpgt_epi8(zero, high))};
+            IndexBits(b, CountSign::Positive), IndexBits(b, CountSign::Negative)};
   }
 #endif
   const std::uint32_t ownBits = IndexBits(b, CountSign::Positive), oppBits = IndexBits(b, CountSign::Negative);

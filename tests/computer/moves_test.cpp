@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <sstream>
 
+#include "computer/BoardBits.h"
 #include "computer/BoardText.h"
 #include "computer/Install.h"
 #include "computer/Moves.h"
@@ -291,3 +293,26 @@ TEST(GenerateMoves, AgreesWithTheIndependentReference) {
 }
 
 }  // namespace
+
+TEST(BoardBits, VectorAndWordVersionsAgree) {
+  // Every count a byte holds, at every index, among random others.
+  auto plain = [](const PointBoard& b, CountSign sign) {
+    std::uint32_t bits = 0;
+    for (int k = 0; k < 26; ++k) {
+      const bool has = sign == CountSign::Positive ? b[k] > 0 : sign == CountSign::Negative ? b[k] < 0 : b[k] < -1;
+      bits |= static_cast<std::uint32_t>(has) << k;
+    }
+    return bits;
+  };
+  std::mt19937 rng(7);
+  for (int count = -128; count <= 127; ++count)
+    for (int k = 0; k < 26; ++k) {
+      PointBoard b{};
+      for (auto& c : b) c = static_cast<std::int8_t>(static_cast<int>(rng() % 7) - 3);
+      b[k] = static_cast<std::int8_t>(count);
+      for (CountSign sign : {CountSign::Positive, CountSign::Negative, CountSign::BelowMinusOne}) {
+        ASSERT_EQ(IndexBits(b, sign), plain(b, sign)) << count << " at " << k;
+        ASSERT_EQ(IndexBitsByWords(b, sign), plain(b, sign)) << count << " at " << k;
+      }
+    }
+}
