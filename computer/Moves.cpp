@@ -123,6 +123,18 @@ inline std::uint64_t MovePart(PointBoard& b, int from, int die) {
   return change;
 }
 
+// The four bytes of `parts`, the lowest first (on a little-endian processor
+// its bytes in memory, which compilers do not always see by themselves).
+inline std::array<std::uint8_t, 4> PartBytes(std::uint32_t parts) {
+  std::array<std::uint8_t, 4> bytes;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(bytes.data(), &parts, 4);
+  } else {
+    for (int k = 0; k < 4; ++k) bytes[k] = static_cast<std::uint8_t>(parts >> 8 * k);
+  }
+  return bytes;
+}
+
 // A board during a generation, with its own points and hash kept up to date
 // by each part move.
 struct Node {
@@ -210,9 +222,9 @@ class Generator {
   // Callers offer only plays whose unplayed dice cannot be played on the
   // board (the rule that a play uses as many dice as it can): they find that
   // once per partial board instead of once per try.
+  // `from` and `dice` hold the four parts' bytes, the first part lowest.
   // (Inlined: it is the innermost step, and its arguments are mostly
   // constants at each call.)
-  // `from` and `dice` hold the four parts' bytes, the first part lowest.
   [[gnu::always_inline]] void Offer(const Node& before, int lastFrom, int die, std::uint32_t from, std::uint32_t dice,
                                     int repeat = 1);
   void GrowPlays(std::size_t needed);
@@ -298,10 +310,10 @@ void Generator<kKeep>::GrowPlays(std::size_t needed) {
 
 template <bool kKeep>
 inline void Generator<kKeep>::Offer(const Node& before, int lastFrom, int die, std::uint32_t from, std::uint32_t dice,
-                             int repeat) {
+                                    int repeat) {
   const std::uint32_t seq = seq_++;
-  // The board is made in place past the list's end and counted only when it
-  // is not listed yet.
+  // The play is made in place at the next free entry and counted only when
+  // its board is not listed yet.
   const std::uint32_t index = size_;
   if (index + repeat > room_) GrowPlays(index + repeat);
   TMoveCandidate& play = Play(index);
@@ -319,8 +331,8 @@ inline void Generator<kKeep>::Offer(const Node& before, int lastFrom, int die, s
   else ++onePartKept_;
   play.Eval = scorer_ ? scorer_->Score(play.Board) : 0.0;
   play.Seq = seq;
-  std::memcpy(play.From.data(), &from, 4);
-  std::memcpy(play.Dice.data(), &dice, 4);
+  play.From = PartBytes(from);
+  play.Dice = PartBytes(dice);
   if constexpr (kKeep) {
     for (int r = 1; r < repeat; ++r) Play(index + r) = play;
     size_ = index + repeat;
