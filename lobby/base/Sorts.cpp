@@ -47,15 +47,11 @@ void QuickSort(int lo, int hi, const KeyAt& keyAt, const Swap& swap,
   if (i < hi) QuickSort<Key>(i, hi, keyAt, swap, pivotOf);
 }
 
-// Byte order of the text keys.
+// Byte order of the text keys: the traits of char compare bytes as
+// unsigned, as memcmp does.
 struct ByteKey {
   std::string_view text;
-  bool operator<(const ByteKey& other) const {
-    return std::lexicographical_compare(text.begin(), text.end(), other.text.begin(), other.text.end(),
-                                        [](char a, char b) {
-                                          return static_cast<unsigned char>(a) < static_cast<unsigned char>(b);
-                                        });
-  }
+  bool operator<(const ByteKey& other) const { return text.compare(other.text) < 0; }
 };
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "lobby/base/Sorts.h"
 #include "lobby/support/LobbyFixture.h"
 
@@ -68,6 +70,32 @@ TEST_F(SortsTest, PlayersComeOutInTheOrderOfEachSectionAndDirection) {
     SortPlayers(list, {c.choice, c.ascending, c.membersFirst});
     EXPECT_EQ(Texts(list), c.order) << "choice " << c.choice << " ascending " << c.ascending << " members "
                                     << c.membersFirst;
+  }
+}
+
+// Text keys compare as unsigned bytes: accented letters after "Z" going up,
+// before it going down (a descending key has its bytes complemented).
+TEST_F(SortsTest, NamesSortByTheirUnsignedBytesBothWays) {
+  const std::vector<std::string> names = {"\xC9lise", "Zo\xE9", "zed", "Ann", "\xE9mile", "~tilde", "Anna",
+                                          "\xD8ystein", "an", "Bob", "\x8A" "arka", "_x", "9lives"};
+  for (const bool ascending : {true, false}) {
+    PlayerList list;
+    for (const std::string& name : names) list.Append(name, std::make_shared<Tclient>());
+    SortPlayers(list, {kSortName, ascending, false});
+    std::vector<std::string> expected = names;
+    const auto key = [&](const std::string& name) {
+      std::string k = UpperCase(name);
+      if (!ascending)
+        for (char& c : k) c = static_cast<char>(255 - static_cast<unsigned char>(c));
+      return k;
+    };
+    std::sort(expected.begin(), expected.end(), [&](const std::string& a, const std::string& b) {
+      const std::string x = key(a), y = key(b);
+      return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end(), [](char c, char d) {
+        return static_cast<unsigned char>(c) < static_cast<unsigned char>(d);
+      });
+    });
+    EXPECT_EQ(Texts(list), expected) << "ascending " << ascending;
   }
 }
 
