@@ -49,9 +49,9 @@ void PlayerList::Clear() {
 void PlayerList::Insert(std::size_t at, std::string text, std::shared_ptr<Tclient> record) {
   at = std::min(at, lines_.size());
   auto line = std::make_unique<PlayerLine>(PlayerLine{std::move(text), std::move(record)});
-  lines_.reserve(lines_.size() + 1);
   index_.Inserted(at, line->Text);
-  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), line.release());
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), line.get());
+  line.release();
 }
 
 void PlayerList::Delete(int index) {

@@ -199,7 +199,8 @@ const CaseTables& Cases() {
 bool UpperCaseEquals(std::string_view text, std::string_view upper) {
   if (text.size() != upper.size()) return false;
   const auto& up = Cases().upper;
-  for (std::size_t k = 0; k < upper.size(); ++k)
+  // From the end: names that differ mostly differ in their last letters.
+  for (std::size_t k = upper.size(); k-- > 0;)
     if (up[static_cast<unsigned char>(text[k])] != upper[k]) return false;
   return true;
 }

@@ -99,6 +99,42 @@ TEST_F(SortsTest, NamesSortByTheirUnsignedBytesBothWays) {
   }
 }
 
+// A list already in order is left as it is, but equal keys are still
+// exchanged as the quicksort exchanges them, and a key that rises with the
+// position still sorts.
+TEST_F(SortsTest, AListInOrderStaysUnlessItHoldsEqualKeys) {
+  const std::string longName(40, 'Q');
+  struct Case {
+    int choice;
+    bool ascending;
+    std::vector<std::pair<std::string, double>> lines;  // name, rating
+    Names order;
+  };
+  const Case cases[] = {
+      {kSortName, true, {{"Ann", 0}, {"Bob", 0}, {"Cy", 0}}, {"Ann", "Bob", "Cy"}},
+      {kSortName, true, {{"ann", 0}, {"ANN", 0}}, {"ANN", "ann"}},
+      {kSortName, true, {{"Ann", 0}, {"bob", 0}, {"BOB", 0}, {"Cy", 0}}, {"Ann", "BOB", "bob", "Cy"}},
+      {kSortName, false, {{"Cy", 0}, {"Bob", 0}, {"Ann", 0}}, {"Cy", "Bob", "Ann"}},
+      {kSortName, true, {{longName + "A", 0}, {longName + "B", 0}, {longName + "C", 0}},
+       {longName + "A", longName + "B", longName + "C"}},
+      {kSortElo, true, {{"Ann", 1700}, {"Bob", 1600}, {"Cy", 1500}}, {"Ann", "Bob", "Cy"}},
+      {kSortElo, false, {{"Cy", 1500}, {"Bob", 1600}, {"Ann", 1700}}, {"Cy", "Bob", "Ann"}},
+      // Equal ratings: the position decides the key, ascending and descending.
+      {kSortElo, true, {{"Ann", 1600}, {"Bob", 1600}, {"Cy", 1600}}, {"Ann", "Bob", "Cy"}},
+      {kSortElo, false, {{"Ann", 1600}, {"Bob", 1600}, {"Cy", 1600}}, {"Cy", "Bob", "Ann"}},
+  };
+  for (const Case& c : cases) {
+    PlayerList list;
+    for (const auto& [name, elo] : c.lines) {
+      auto r = std::make_shared<Tclient>();
+      r->Elo = elo;
+      list.Append(name, r);
+    }
+    SortPlayers(list, {c.choice, c.ascending, false});
+    EXPECT_EQ(Texts(list), c.order) << "choice " << c.choice << " first " << c.lines.front().first;
+  }
+}
+
 TEST_F(SortsTest, NoSortChoiceLeavesTheListAsItIs) {
   PlayerList list = Population();
   SortPlayers(list, {kSortNone, true, true});
