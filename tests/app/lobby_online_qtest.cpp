@@ -533,6 +533,18 @@ TEST_F(LobbyPlay, TwoWholeMatchesFromTheLobbyAndBackThenQuitting) {
     const std::string winner = e[8] != '0' ? "Tester" : match == &first ? "Quillmarble" : "Marin";
     EXPECT_EQ(hands.resultLines[match == &first ? 0 : 1].toStdString(), winner + " " + engine::MsgText(20)) << e;
   }
+  // The server's end of each match gives the scores in the order of its
+  // live line, the user's first, as the user reported them (own second).
+  const auto ends = Starting(Messages(log, "Tester", "S>C"), "#EndMatch:");
+  ASSERT_EQ(ends.size(), 2u);
+  const std::regex endLine("#EndMatch:\\d+:(\\d+)\\D+(\\d+)\\[20001\\]");
+  for (std::size_t i = 0; i < 2; ++i) {
+    const std::string e = Starting(i == 0 ? first : second, "@EndG:")[0];
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(ends[i], m, endLine)) << ends[i];
+    EXPECT_EQ(m[1].str(), e.substr(8, 1)) << ends[i] << " " << e;
+    EXPECT_EQ(m[2].str(), e.substr(6, 1)) << ends[i] << " " << e;
+  }
   EXPECT_TRUE(Starting(first, "@STo").empty());
   EXPECT_GT(Starting(second, "@SToS:").size(), 2u);
   // Both sides report the same result of the relayed match.

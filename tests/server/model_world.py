@@ -222,7 +222,11 @@ class Match:
         self.number = number
         self.players = [first, second]
         self.length = length
+        # In the order of the players; the player whose client sends the
+        # game starts (the first unless start_match says otherwise) reports
+        # them the other way round.
         self.scores = [0, 0]
+        self.sender = first
         self.crawford = False
         self.position = ""
         self.watchers = []
@@ -248,13 +252,16 @@ class Match:
     def unfinished(self):
         return self.points() > 0 and max(self.scores) < self.points()
 
+    def report_scores(self, a, b):
+        """The first player's "@EndG:" scores: the receiver of the game
+        starts first, then its sender."""
+        self.scores = [b, a] if self.sender is self.players[0] else [a, b]
+
     def unfinished_line(self, p):
-        """The line of the player p: the match's results are reported as
-        (the receiver of the game starts, its sender), and the first player
-        sends them."""
-        other = self.players[1] if self.players[0] is p else self.players[0]
-        own, theirs = (self.scores[1], self.scores[0]) if self.players[0] is p else self.scores
-        return f"{self.number}: {other.nick} >{own}\xe0{theirs}[{self.length}]"
+        """The line of the player p: the opponent, then p's score first."""
+        i = 0 if self.players[0] is p else 1
+        other = self.players[1 - i]
+        return f"{self.number}: {other.nick} >{self.scores[i]}\xe0{self.scores[1 - i]}[{self.length}]"
 
 
 class World:
@@ -360,6 +367,7 @@ class World:
     def start_match(self, first, second, length, text, first_sends, announce=True):
         self.match_counter += 1
         m = Match(self.match_counter, first, second, length)
+        m.sender = first_sends
         self.matches[m.number] = m
         for p in (first, second):
             p.match = m
@@ -503,8 +511,9 @@ class World:
         for p in m.players:
             p.match = m
         self.set_state(s, 1)
-        # The resuming player sends the game starts: its score comes second.
-        a, c = m.scores
+        # The resuming player (the first) sends the game starts: its score
+        # comes second.
+        c, a = m.scores
         s.deliver(b(f"#Replay:{COMPUTER}:1:{a}:{c}:{m.length}:{'Y' if m.crawford else 'N'}:{m.number}:{m.position}$|"))
         self.broadcast(b(f"#See:{m.line()}|"))
 
@@ -685,7 +694,8 @@ class World:
             fields = rest.split(":")
             m.endgames.setdefault(s.nick, []).append(rest)
             if len(fields) >= 2 and m.players[0] is s:
-                m.scores = [int(fields[0]), int(fields[1])] if all(f.isdigit() for f in fields[:2]) else m.scores
+                if all(f.isdigit() for f in fields[:2]):
+                    m.report_scores(int(fields[0]), int(fields[1]))
                 m.crawford = len(fields) > 2 and fields[2] == "Y"
                 other = m.players[1].nick if len(m.players) > 1 else COMPUTER
                 when = time.strftime("%d-%m-%y %H:%M")

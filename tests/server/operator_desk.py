@@ -67,8 +67,8 @@ class Desk:
         for m in self.world.matches.values():
             nicks = [p.nick.upper() for p in m.players]
             if rest.upper() in nicks:
-                other = m.players[1 - nicks.index(rest.upper())].nick
-                lines.append(f"#Match:{m.number}: {other} >{m.scores[0]}\xe0{m.scores[1]}[{m.length}]|")
+                i = nicks.index(rest.upper())
+                lines.append(f"#Match:{m.number}: {m.players[1 - i].nick} >{m.scores[i]}\xe0{m.scores[1 - i]}[{m.length}]|")
         s.deliver(("".join(lines) + "#Match:Endall|").encode("latin-1"))
 
     def on_seepos(self, s, rest):
