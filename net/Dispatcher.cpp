@@ -135,14 +135,15 @@ std::optional<PlayerFields> ParsePlayer(std::string_view fields, bool withState)
 }
 
 // Creates the record, or renews the one the name already has (a player is
-// listed once whatever the server repeats). Null when the list is full.
+// listed once whatever the server repeats; the renewed line stays where it
+// is, as AllPlayers is read only by name and moving it would shift
+// thousands of lines). Null when the list is full.
 std::shared_ptr<Tclient> StorePlayer(const PlayerFields& p, bool atTop) {
   const std::string key = lobby::UpperCase(p.Name);
   const int index = lobby::AllPlayers.IndexOf(key);
   std::shared_ptr<Tclient> record;
   if (index >= 0) {
     record = lobby::AllPlayers[static_cast<std::size_t>(index)].Record;
-    if (atTop) lobby::AllPlayers.MoveToTop(static_cast<std::size_t>(index));
   } else {
     if (lobby::AllPlayers.Size() >= lobby::kPlayersMax) return nullptr;
     record = std::make_shared<Tclient>();

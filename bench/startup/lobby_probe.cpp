@@ -111,7 +111,9 @@ class Script : public QObject {
         std::_Exit(0);
       }
     }
-    last_ = now;
+    // From the end of this step: the probe's own work above (the logins, the
+    // twelve refreshes before the flood) is no block of the program's.
+    last_ = Now();
   }
 
   // The longest and the whole time of each step of the queue's drain, to

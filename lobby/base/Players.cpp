@@ -31,16 +31,33 @@ int PlayerList::IndexOf(std::string_view name) const {
   return index_.Find(name, [this](std::size_t i) -> std::string_view { return lines_[i]->Text; });
 }
 
+PlayerList& PlayerList::operator=(PlayerList&& other) noexcept {
+  if (this != &other) {
+    Clear();
+    std::swap(lines_, other.lines_);
+    std::swap(index_, other.index_);
+  }
+  return *this;
+}
+
+void PlayerList::Clear() {
+  for (PlayerLine* line : lines_) delete line;
+  lines_.clear();
+  index_.Clear();
+}
+
 void PlayerList::Insert(std::size_t at, std::string text, std::shared_ptr<Tclient> record) {
   at = std::min(at, lines_.size());
-  index_.Inserted(at, text);
-  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at),
-                std::make_unique<PlayerLine>(PlayerLine{std::move(text), std::move(record)}));
+  auto line = std::make_unique<PlayerLine>(PlayerLine{std::move(text), std::move(record)});
+  index_.Inserted(at, line->Text);
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), line.get());
+  line.release();
 }
 
 void PlayerList::Delete(int index) {
   if (index < 0 || static_cast<std::size_t>(index) >= lines_.size()) return;
   index_.Erased(static_cast<std::size_t>(index));
+  delete lines_[static_cast<std::size_t>(index)];
   lines_.erase(lines_.begin() + index);
 }
 
@@ -128,8 +145,24 @@ int FindMatchLine(std::string_view name) {
   const std::string upper = UpperCase(name);
   const std::string left = " " + upper + "/";
   const std::string right = "/" + upper + " ";
-  for (std::size_t i = 0; i < LiveMatches.size(); ++i)
-    if (UpperCaseContains(LiveMatches[i], left) || UpperCaseContains(LiveMatches[i], right)) return static_cast<int>(i);
+  // Both forms hold a "/" and a blank, which no other byte upper-cases to:
+  // only the few slashes of a line are tried, and only a name of the length
+  // between a slash and a blank is compared (a state change looks through
+  // hundreds of lines).
+  const auto holds = [&](std::string_view line) {
+    const std::size_t n = upper.size();
+    for (std::size_t k = line.find('/'); k != std::string_view::npos; k = line.find('/', k + 1))
+      if ((k > n && line[k - n - 1] == ' ' && UpperCaseEquals(line.substr(k - n, n), upper)) ||
+          (k + n + 1 < line.size() && line[k + n + 1] == ' ' && UpperCaseEquals(line.substr(k + 1, n), upper)))
+        return true;
+    return false;
+  };
+  const bool slashAlone = !HasOtherCase('/') && !HasOtherCase(' ');
+  for (std::size_t i = 0; i < LiveMatches.size(); ++i) {
+    const std::string& line = LiveMatches[i];
+    if (slashAlone ? holds(line) : UpperCaseContains(line, left) || UpperCaseContains(line, right))
+      return static_cast<int>(i);
+  }
   return -1;
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "lobby/base/NameIndex.h"
@@ -48,6 +49,10 @@ struct PlayerLine {
 
 class PlayerList {
  public:
+  PlayerList() = default;
+  PlayerList(PlayerList&& other) noexcept { *this = std::move(other); }
+  PlayerList& operator=(PlayerList&& other) noexcept;
+  ~PlayerList() { Clear(); }
   // Index of the line whose text equals `name` regardless of case; -1.
   int IndexOf(std::string_view name) const;
   void Insert(std::size_t at, std::string text, std::shared_ptr<Tclient> record);
@@ -62,10 +67,7 @@ class PlayerList {
   // Deletes every line `drop` is true of, keeping the others' order.
   template <typename Pred>
   void DeleteIf(const Pred& drop);
-  void Clear() {
-    lines_.clear();
-    index_.Clear();
-  }
+  void Clear();
   std::size_t Size() const { return lines_.size(); }
   bool Empty() const { return lines_.empty(); }
   // The lines are changed only through the calls above, which keep the
@@ -75,8 +77,9 @@ class PlayerList {
   std::vector<PlayerLine> Lines() const;
 
  private:
-  // Lines held apart, so that moving them within the list moves pointers.
-  std::vector<std::unique_ptr<PlayerLine>> lines_;
+  // Lines held apart and owned here, so that moving them within the list
+  // moves plain pointers: a move to the top of thousands is one memmove.
+  std::vector<PlayerLine*> lines_;
   NameIndex index_;
 };
 

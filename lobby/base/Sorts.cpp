@@ -47,15 +47,22 @@ void QuickSort(int lo, int hi, const KeyAt& keyAt, const Swap& swap,
   if (i < hi) QuickSort<Key>(i, hi, keyAt, swap, pivotOf);
 }
 
-// Byte order of the text keys.
+// Keys already in strictly rising order: every partition of QuickSort then
+// stops both scans on one entry and swaps it with itself (a truncated pivot
+// too stops them on adjacent entries, swapping nothing), so the list stays as
+// it is. A list sorted again after a few changes is told in one pass.
+template <typename KeyAt>
+bool StrictlyRising(std::size_t size, const KeyAt& keyAt) {
+  for (std::size_t i = 1; i < size; ++i)
+    if (!(keyAt(static_cast<int>(i - 1)) < keyAt(static_cast<int>(i)))) return false;
+  return true;
+}
+
+// Byte order of the text keys: the traits of char compare bytes as
+// unsigned, as memcmp does.
 struct ByteKey {
   std::string_view text;
-  bool operator<(const ByteKey& other) const {
-    return std::lexicographical_compare(text.begin(), text.end(), other.text.begin(), other.text.end(),
-                                        [](char a, char b) {
-                                          return static_cast<unsigned char>(a) < static_cast<unsigned char>(b);
-                                        });
-  }
+  bool operator<(const ByteKey& other) const { return text.compare(other.text) < 0; }
 };
 
 }  // namespace
@@ -73,20 +80,43 @@ int SortChoiceOfSection(int sortedValue, int current) {
   }
 }
 
-double PlayerNumberKey(const PlayerLine& line, int position, const PlayerSortOrder& order) {
+namespace {
+
+// What a number key takes from its line's record: made once per line, it
+// moves with the line while the position part is added at each comparison.
+struct NumberPart {
+  double value;  // added to the position part
+  bool freeMember;
+};
+
+NumberPart NumberPartOf(const PlayerLine& line, const PlayerSortOrder& order) {
   const Tclient& r = RecordOf(line);
-  const double at = position * kPositionStep;
-  double key = 0;
+  double value = 0;
   switch (order.Choice) {
-    case kSortElo: key = at - r.Elo; break;
-    case kSortExperience: key = at - r.Experience; break;
-    case kSortState: key = RemapStatusIndex(r.State) + at; break;
-    case kSortSex: key = StatusLetterIndex(r.Info) + at; break;
+    // at - x is at + (-x) to the bit.
+    case kSortElo: value = -r.Elo; break;
+    case kSortExperience: value = -static_cast<double>(r.Experience); break;
+    case kSortState: value = RemapStatusIndex(r.State); break;
+    case kSortSex: value = StatusLetterIndex(r.Info); break;
     default: break;
   }
+  return {value, IsFreeMember(r)};
+}
+
+double NumberKey(const NumberPart& part, int position, const PlayerSortOrder& order) {
+  const double at = position * kPositionStep;
+  const int c = order.Choice;
+  const bool numbered = c == kSortElo || c == kSortExperience || c == kSortState || c == kSortSex;
+  double key = numbered ? part.value + at : 0;
   if (!order.Ascending) key = -key;
-  if (order.MembersFirst && !IsFreeMember(r)) key -= kMemberBonus;
+  if (order.MembersFirst && !part.freeMember) key -= kMemberBonus;
   return AsStored(key);
+}
+
+}  // namespace
+
+double PlayerNumberKey(const PlayerLine& line, int position, const PlayerSortOrder& order) {
+  return NumberKey(NumberPartOf(line, order), position, order);
 }
 
 std::string PlayerTextKey(const PlayerLine& line, const PlayerSortOrder& order) {
@@ -115,6 +145,7 @@ void SortPlayers(PlayerList& players, const PlayerSortOrder& order) {
       std::swap(keys[static_cast<std::size_t>(a)], keys[static_cast<std::size_t>(b)]);
     };
     const auto keyAt = [&](int i) { return ByteKey{keys[static_cast<std::size_t>(i)]}; };
+    if (StrictlyRising(players.Size(), keyAt)) return;
     // The pivot is a copy, used only before the calls within.
     std::string pivot;
     QuickSort<ByteKey>(0, hi, keyAt, swap, [&pivot](ByteKey k) {
@@ -122,8 +153,16 @@ void SortPlayers(PlayerList& players, const PlayerSortOrder& order) {
       return ByteKey{pivot};
     });
   } else {
-    const auto swap = [&](int a, int b) { players.Swap(static_cast<std::size_t>(a), static_cast<std::size_t>(b)); };
-    const auto keyAt = [&](int i) { return PlayerNumberKey(players[static_cast<std::size_t>(i)], i, order); };
+    // The key depends on the position, so only its record part is made once.
+    std::vector<NumberPart> parts;
+    parts.reserve(players.Size());
+    for (std::size_t i = 0; i < players.Size(); ++i) parts.push_back(NumberPartOf(players[i], order));
+    const auto swap = [&](int a, int b) {
+      players.Swap(static_cast<std::size_t>(a), static_cast<std::size_t>(b));
+      std::swap(parts[static_cast<std::size_t>(a)], parts[static_cast<std::size_t>(b)]);
+    };
+    const auto keyAt = [&](int i) { return NumberKey(parts[static_cast<std::size_t>(i)], i, order); };
+    if (StrictlyRising(players.Size(), keyAt)) return;
     QuickSort<double>(0, hi, keyAt, swap, [](double k) { return k; });
   }
 }

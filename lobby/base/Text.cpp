@@ -173,15 +173,17 @@ std::string UpperCase(std::string_view text) {
   return out;
 }
 
-bool UpperCaseContains(std::string_view text, std::string_view upper) {
-  if (upper.empty()) return true;
-  // Each byte's upper case, and the bytes that another byte upper-cases to.
-  struct Tables {
-    std::array<char, 256> upper{};
-    std::array<bool, 256> otherCase{};
-  };
-  static const Tables tables = [] {
-    Tables t;
+namespace {
+
+// Each byte's upper case, and the bytes that another byte upper-cases to.
+struct CaseTables {
+  std::array<char, 256> upper{};
+  std::array<bool, 256> otherCase{};
+};
+
+const CaseTables& Cases() {
+  static const CaseTables tables = [] {
+    CaseTables t;
     for (int c = 0; c < 256; ++c) {
       t.upper[c] = UpperByte(static_cast<unsigned char>(c));
       const auto u = static_cast<unsigned char>(t.upper[c]);
@@ -189,12 +191,24 @@ bool UpperCaseContains(std::string_view text, std::string_view upper) {
     }
     return t;
   }();
-  const auto same = [&](std::size_t at) {
-    for (std::size_t k = 0; k < upper.size(); ++k)
-      if (tables.upper[static_cast<unsigned char>(text[at + k])] != upper[k]) return false;
-    return true;
-  };
-  const auto& otherCase = tables.otherCase;
+  return tables;
+}
+
+}  // namespace
+
+bool UpperCaseEquals(std::string_view text, std::string_view upper) {
+  if (text.size() != upper.size()) return false;
+  const auto& up = Cases().upper;
+  // From the end: names that differ mostly differ in their last letters.
+  for (std::size_t k = upper.size(); k-- > 0;)
+    if (up[static_cast<unsigned char>(text[k])] != upper[k]) return false;
+  return true;
+}
+
+bool UpperCaseContains(std::string_view text, std::string_view upper) {
+  if (upper.empty()) return true;
+  const auto same = [&](std::size_t at) { return UpperCaseEquals(text.substr(at, upper.size()), upper); };
+  const auto& otherCase = Cases().otherCase;
   const char first = upper.front();
   if (!otherCase[static_cast<unsigned char>(first)]) {
     // A first byte that has no other case (a blank, a bar) is looked for
@@ -208,6 +222,8 @@ bool UpperCaseContains(std::string_view text, std::string_view upper) {
     if (same(at)) return true;
   return false;
 }
+
+bool HasOtherCase(char c) { return Cases().otherCase[static_cast<unsigned char>(c)]; }
 
 std::string_view Trim(std::string_view text) {
   std::size_t b = 0, e = text.size();

@@ -74,6 +74,37 @@ TEST_F(PlayersTest, FindMatchLineMatchesWholeNamesOnly) {
   EXPECT_EQ(FindMatchLine("Jo"), -1);
 }
 
+// The search looks only at the slashes of a line: it must find what a
+// search of the upper-case copies finds, the first line holding the name on
+// either side of a pair.
+TEST_F(PlayersTest, FindMatchLineAgreesWithSearchingTheUpperCaseCopies) {
+  const std::vector<std::string> lines = {
+      "-*7: Joann/Zed >1\xE0" "0[5]----",  "--8: bob/ann >0\xE0" "0[3]----", "/Ann /Ann/ ",
+      "--9: \xE9lise/Ann/Bob >0\xE0" "0[3]1500", "Ann/Cy ", " /Cy", "--10: Dee/Cy//x y",
+      "--11: a/ b/", "\x9C" "x/ / y", ""};
+  const std::vector<std::string> names = {"Ann", "ANN", "ann", "Joann", "Zed", "Bob", "\xC9LISE", "\xE9lise", "Cy",
+                                          "Dee", "", "x", "y", "a", "b", "\x8C" "X", "Jo", "n/Zed", "Ann/Cy"};
+  const auto reference = [&](const std::string& name) {
+    const std::string upper = UpperCase(name);
+    for (std::size_t i = 0; i < LiveMatches.size(); ++i) {
+      const std::string line = UpperCase(LiveMatches[i]);
+      if (line.find(" " + upper + "/") != std::string::npos || line.find("/" + upper + " ") != std::string::npos)
+        return static_cast<int>(i);
+    }
+    return -1;
+  };
+  // Each line alone, then all of them in two orders.
+  std::vector<std::vector<std::string>> worlds;
+  for (const std::string& line : lines) worlds.push_back({line});
+  worlds.push_back(lines);
+  worlds.emplace_back(lines.rbegin(), lines.rend());
+  for (const auto& world : worlds) {
+    LiveMatches = world;
+    for (const std::string& name : names)
+      EXPECT_EQ(FindMatchLine(name), reference(name)) << name << " in " << world.front();
+  }
+}
+
 TEST_F(PlayersTest, FormatMatchRatingMarksMembersAndAveragesRatings) {
   AddPlayer("Ann", kStateBusy, 1600, "F TFR");
   AddPlayer("Bob", kStateBusy, 1501, "M FFR");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "lobby/base/Sorts.h"
 #include "lobby/support/LobbyFixture.h"
 
@@ -68,6 +70,68 @@ TEST_F(SortsTest, PlayersComeOutInTheOrderOfEachSectionAndDirection) {
     SortPlayers(list, {c.choice, c.ascending, c.membersFirst});
     EXPECT_EQ(Texts(list), c.order) << "choice " << c.choice << " ascending " << c.ascending << " members "
                                     << c.membersFirst;
+  }
+}
+
+// Text keys compare as unsigned bytes: accented letters after "Z" going up,
+// before it going down (a descending key has its bytes complemented).
+TEST_F(SortsTest, NamesSortByTheirUnsignedBytesBothWays) {
+  const std::vector<std::string> names = {"\xC9lise", "Zo\xE9", "zed", "Ann", "\xE9mile", "~tilde", "Anna",
+                                          "\xD8ystein", "an", "Bob", "\x8A" "arka", "_x", "9lives"};
+  for (const bool ascending : {true, false}) {
+    PlayerList list;
+    for (const std::string& name : names) list.Append(name, std::make_shared<Tclient>());
+    SortPlayers(list, {kSortName, ascending, false});
+    std::vector<std::string> expected = names;
+    const auto key = [&](const std::string& name) {
+      std::string k = UpperCase(name);
+      if (!ascending)
+        for (char& c : k) c = static_cast<char>(255 - static_cast<unsigned char>(c));
+      return k;
+    };
+    std::sort(expected.begin(), expected.end(), [&](const std::string& a, const std::string& b) {
+      const std::string x = key(a), y = key(b);
+      return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end(), [](char c, char d) {
+        return static_cast<unsigned char>(c) < static_cast<unsigned char>(d);
+      });
+    });
+    EXPECT_EQ(Texts(list), expected) << "ascending " << ascending;
+  }
+}
+
+// A list already in order is left as it is, but equal keys are still
+// exchanged as the quicksort exchanges them, and a key that rises with the
+// position still sorts.
+TEST_F(SortsTest, AListInOrderStaysUnlessItHoldsEqualKeys) {
+  const std::string longName(40, 'Q');
+  struct Case {
+    int choice;
+    bool ascending;
+    std::vector<std::pair<std::string, double>> lines;  // name, rating
+    Names order;
+  };
+  const Case cases[] = {
+      {kSortName, true, {{"Ann", 0}, {"Bob", 0}, {"Cy", 0}}, {"Ann", "Bob", "Cy"}},
+      {kSortName, true, {{"ann", 0}, {"ANN", 0}}, {"ANN", "ann"}},
+      {kSortName, true, {{"Ann", 0}, {"bob", 0}, {"BOB", 0}, {"Cy", 0}}, {"Ann", "BOB", "bob", "Cy"}},
+      {kSortName, false, {{"Cy", 0}, {"Bob", 0}, {"Ann", 0}}, {"Cy", "Bob", "Ann"}},
+      {kSortName, true, {{longName + "A", 0}, {longName + "B", 0}, {longName + "C", 0}},
+       {longName + "A", longName + "B", longName + "C"}},
+      {kSortElo, true, {{"Ann", 1700}, {"Bob", 1600}, {"Cy", 1500}}, {"Ann", "Bob", "Cy"}},
+      {kSortElo, false, {{"Cy", 1500}, {"Bob", 1600}, {"Ann", 1700}}, {"Cy", "Bob", "Ann"}},
+      // Equal ratings: the position decides the key, ascending and descending.
+      {kSortElo, true, {{"Ann", 1600}, {"Bob", 1600}, {"Cy", 1600}}, {"Ann", "Bob", "Cy"}},
+      {kSortElo, false, {{"Ann", 1600}, {"Bob", 1600}, {"Cy", 1600}}, {"Cy", "Bob", "Ann"}},
+  };
+  for (const Case& c : cases) {
+    PlayerList list;
+    for (const auto& [name, elo] : c.lines) {
+      auto r = std::make_shared<Tclient>();
+      r->Elo = elo;
+      list.Append(name, r);
+    }
+    SortPlayers(list, {c.choice, c.ascending, false});
+    EXPECT_EQ(Texts(list), c.order) << "choice " << c.choice << " first " << c.lines.front().first;
   }
 }
 
