@@ -142,27 +142,21 @@ std::shared_ptr<Tclient> FindPlayer(std::string_view name) {
 }
 
 int FindMatchLine(std::string_view name) {
+  // The name stands as " NAME/" or "/NAME " in the upper-cased line. No
+  // other byte upper-cases to "/" or a blank, so only the few slashes of a
+  // line are tried, and only a name of the length between a slash and a
+  // blank is compared (a state change looks through hundreds of lines).
   const std::string upper = UpperCase(name);
-  const std::string left = " " + upper + "/";
-  const std::string right = "/" + upper + " ";
-  // Both forms hold a "/" and a blank, which no other byte upper-cases to:
-  // only the few slashes of a line are tried, and only a name of the length
-  // between a slash and a blank is compared (a state change looks through
-  // hundreds of lines).
+  const std::size_t n = upper.size();
   const auto holds = [&](std::string_view line) {
-    const std::size_t n = upper.size();
     for (std::size_t k = line.find('/'); k != std::string_view::npos; k = line.find('/', k + 1))
       if ((k > n && line[k - n - 1] == ' ' && UpperCaseEquals(line.substr(k - n, n), upper)) ||
           (k + n + 1 < line.size() && line[k + n + 1] == ' ' && UpperCaseEquals(line.substr(k + 1, n), upper)))
         return true;
     return false;
   };
-  const bool slashAlone = !HasOtherCase('/') && !HasOtherCase(' ');
-  for (std::size_t i = 0; i < LiveMatches.size(); ++i) {
-    const std::string& line = LiveMatches[i];
-    if (slashAlone ? holds(line) : UpperCaseContains(line, left) || UpperCaseContains(line, right))
-      return static_cast<int>(i);
-  }
+  for (std::size_t i = 0; i < LiveMatches.size(); ++i)
+    if (holds(LiveMatches[i])) return static_cast<int>(i);
   return -1;
 }
 

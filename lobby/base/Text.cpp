@@ -223,8 +223,6 @@ bool UpperCaseContains(std::string_view text, std::string_view upper) {
   return false;
 }
 
-bool HasOtherCase(char c) { return Cases().otherCase[static_cast<unsigned char>(c)]; }
-
 std::string_view Trim(std::string_view text) {
   std::size_t b = 0, e = text.size();
   while (b < e && static_cast<unsigned char>(text[b]) <= ' ') ++b;

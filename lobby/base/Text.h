@@ -20,9 +20,6 @@ std::string UpperCase(std::string_view text);
 bool UpperCaseContains(std::string_view text, std::string_view upper);
 // Whether UpperCase(text) is `upper`, without making the copy.
 bool UpperCaseEquals(std::string_view text, std::string_view upper);
-// Whether another byte upper-cases to `c`: a byte without one is found in
-// any text as it stands.
-bool HasOtherCase(char c);
 // Without the control characters and blanks at both ends.
 std::string_view Trim(std::string_view text);
 std::string TrimCopy(std::string_view text);

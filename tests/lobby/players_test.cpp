@@ -78,6 +78,12 @@ TEST_F(PlayersTest, FindMatchLineMatchesWholeNamesOnly) {
 // search of the upper-case copies finds, the first line holding the name on
 // either side of a pair.
 TEST_F(PlayersTest, FindMatchLineAgreesWithSearchingTheUpperCaseCopies) {
+  // The search tries only the slashes and blanks of a line as they stand.
+  for (int c = 0; c < 256; ++c) {
+    const std::string up = UpperCase(std::string(1, static_cast<char>(c)));
+    EXPECT_TRUE(c == '/' || up != "/") << c;
+    EXPECT_TRUE(c == ' ' || up != " ") << c;
+  }
   const std::vector<std::string> lines = {
       "-*7: Joann/Zed >1\xE0" "0[5]----",  "--8: bob/ann >0\xE0" "0[3]----", "/Ann /Ann/ ",
       "--9: \xE9lise/Ann/Bob >0\xE0" "0[3]1500", "Ann/Cy ", " /Cy", "--10: Dee/Cy//x y",

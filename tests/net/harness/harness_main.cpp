@@ -196,8 +196,7 @@ void BackToLobby() {
 }
 
 // The board's chat strip: one line to the opponent's session, in answer to
-// his first (a line sent while his board still sets the match up may go
-// with the purge of his queue).
+// his first.
 void StripTurn() {
   const std::string& session = net::OpponentSessionId;
   if (stripSent || opt.Strip.empty() || !inMatch || !stripReceived || session.empty() || session == "-1") return;
