@@ -14,6 +14,7 @@
 #include "app/support/ProgramRun.h"
 #include "support/ModalScript.h"
 #include "ui_setup1.h"
+#include "support/Patience.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ TEST_F(FirstStart, ANewAccountIsTheLobbysLogin) {
   const std::string accounts = server.Write("accounts.json", R"({"accounts": {}})");
   ASSERT_TRUE(server.Start("practice_server.py",
                            {"--model", "--accounts", QString::fromStdString(accounts), "--log",
-                            QString::fromStdString(server.Path("server.jsonl")), "--max-seconds", "60"},
+                            QString::fromStdString(server.Path("server.jsonl")), "--max-seconds", testsupport::kServerSeconds},
                            "game"));
   Settings("", 2, "", "");
   {

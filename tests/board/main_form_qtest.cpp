@@ -26,6 +26,7 @@
 #include "engine/GameState.h"
 #include "engine/Operations.h"
 #include "engine/Settings.h"
+#include "support/Patience.h"
 #include "ui_Main.h"
 
 namespace fs = std::filesystem;
@@ -80,7 +81,7 @@ class StartUp : public ::testing::Test {
         return std::nullopt;
       });
       afterCreate = form.StagesRun;
-      QTimer::singleShot(10000, [] { QCoreApplication::exit(99); });
+      testsupport::Backstop backstop("the program");
       return QApplication::exec();
     } catch (const board::StartupAbort& abort) {
       return abort.Code;

@@ -31,6 +31,7 @@
 #include "net/Connection.h"
 #include "ui_Dlgserv.h"
 #include "ui_Main.h"
+#include "support/Patience.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ class Banner : public ::testing::Test {
     const std::string path = host.Write("replies.json", "{\"replies\": [" + list + "]}");
     ASSERT_TRUE(host.Start("banner_server.py",
                            {"--folder", QString::fromStdString(host.Path("files")), "--replies", QString::fromStdString(path),
-                            "--transcript", QString::fromStdString(host.Path("requests.json")), "--max-seconds", "40"},
+                            "--transcript", QString::fromStdString(host.Path("requests.json")), "--max-seconds", testsupport::kServerSeconds},
                            "http"));
     ::setenv("DICEBROOK_BANNER_PORT", std::to_string(host.Port()).c_str(), 1);
     lobby::InstallBanner(&board);

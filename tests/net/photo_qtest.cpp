@@ -16,6 +16,7 @@
 #include "net/Sockets.h"
 #include "net/support/PracticeServer.h"
 #include "net/support/ServerProcess.h"
+#include "support/Patience.h"
 
 namespace {
 
@@ -242,7 +243,7 @@ TEST_F(PhotoDownload, BrokenRepliesOfAPhotoHostLeaveNothing) {
   ASSERT_TRUE(host.Start("photo_server.py",
                          {"--folder", QString::fromStdString(host.Path("photos")), "--replies",
                           QString::fromStdString(list), "--transcript",
-                          QString::fromStdString(host.Path("requests.json")), "--max-seconds", "30"},
+                          QString::fromStdString(host.Path("requests.json")), "--max-seconds", testsupport::kServerSeconds},
                          "http"));
   Bind(host.Port());
   for (const Case& c : cases) {

@@ -21,6 +21,7 @@
 
 #include "net/support/PracticeServer.h"
 #include "net/support/ServerProcess.h"
+#include "support/Patience.h"
 
 namespace {
 
@@ -147,7 +148,7 @@ class Harness {
     const char* programDir = std::getenv("DICEBROOK_PROGRAM_DIR");
     QStringList args{"--port", QString::number(server.Port()), "--nick", QString::fromStdString(nick), "--probe",
                      QString::fromStdString((dir_ / "probe.txt").string()), "--data-dir",
-                     QString::fromStdString(dir_.string()), "--max-seconds", "90"};
+                     QString::fromStdString(dir_.string()), "--max-seconds", testsupport::kServerSeconds};
     if (programDir) args << "--program-dir" << programDir;
     args << role;
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -177,7 +178,7 @@ class Harness {
 };
 
 QStringList ModelArgs(ServerProcess& s, const QStringList& more = {}) {
-  return QStringList{"--model", "--log", QString::fromStdString(s.Path("server.jsonl")), "--max-seconds", "120"} +
+  return QStringList{"--model", "--log", QString::fromStdString(s.Path("server.jsonl")), "--max-seconds", testsupport::kServerSeconds} +
          more;
 }
 

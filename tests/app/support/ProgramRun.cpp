@@ -98,7 +98,7 @@ void ProgramRun::Settings(const std::string& login, int language, const std::str
 int ProgramRun::Run(std::function<void()> atLobby, QStringList args) {
   // Only the platform's box and the lobby's modal run are replaced; the
   // lobby window itself is made as the program makes it.
-  return RunTheProgram(args, [this](const QString& text) { fatal = text.toStdString(); }, 20000, [atLobby] {
+  return RunTheProgram(args, [this](const QString& text) { fatal = text.toStdString(); }, [atLobby] {
     board::Parts.CreateDialogs = [create = board::Parts.CreateDialogs, atLobby](QWidget* board) {
       create(board);
       board::Parts.RunLobby = [atLobby](QWidget*) {
