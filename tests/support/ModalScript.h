@@ -20,9 +20,11 @@
 namespace testsupport {
 
 // Steps run one after the other, each once the modal window it waits for is
-// the active one, and never on the window the step before acted on until
-// that one has closed: a click that closes a dialog may take effect later,
-// and the next step would otherwise run on the dialog still open. A step
+// the active one. A step named by its window never runs on the window the
+// step before acted on until that one has closed: a click that closes a
+// dialog may take effect later, and the next step would otherwise run on
+// the dialog still open; a step with a test of its own tells the states of
+// one window apart itself. A step
 // that waits longer than its bound fails the test, naming what it waited
 // for, and whatever is still open is cancelled, so a broken case fails
 // instead of hanging.
@@ -32,11 +34,12 @@ class ModalScript {
   using Act = std::function<void(QWidget*)>;
 
   ModalScript& When(const char* name, Act act) {
-    return When([name](QWidget* w) { return w->objectName() == QLatin1String(name); }, std::move(act),
-                std::string("the modal window ") + name);
+    steps_.push_back({[name](QWidget* w) { return w->objectName() == QLatin1String(name); }, std::move(act),
+                      std::string("the modal window ") + name, true});
+    return *this;
   }
   ModalScript& When(Match match, Act act, std::string what = "a matching modal window") {
-    steps_.push_back({std::move(match), std::move(act), std::move(what)});
+    steps_.push_back({std::move(match), std::move(act), std::move(what), false});
     return *this;
   }
 
@@ -58,7 +61,7 @@ class ModalScript {
       return;
     }
     if (steps_.empty() || !modal || !modal->isVisible()) return;
-    if (modal == actedOn_ && !actedOnClosed_) return;
+    if (steps_.front().newWindow && modal == actedOn_ && !actedOnClosed_) return;
     if (!steps_.front().match(modal)) return;
     Watch(modal);
     // The step may open a modal window of its own: it runs from a timer of
@@ -85,6 +88,7 @@ class ModalScript {
                   << steps_.front().what << "; the active modal window was "
                   << (modal ? modal->objectName().toStdString() : std::string("none"))
                   << (modal && modal == actedOn_ && !actedOnClosed_ ? " (still open after the step before)" : "");
+    // Whatever is still open is cancelled from the next poll on.
     steps_.clear();
   }
 
@@ -92,6 +96,7 @@ class ModalScript {
     Match match;
     Act act;
     std::string what;
+    bool newWindow;
   };
   struct HideFilter : QObject {
     std::function<void()> onHide;

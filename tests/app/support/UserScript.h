@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -64,6 +65,12 @@ class UserScript {
 
  private:
   void Next() {
+    if (timedOut_) {
+      // Whatever the program still shows is cancelled, so that it ends.
+      if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->done(-1);
+      QCoreApplication::exit(99);
+      return;
+    }
     if (next_ == steps_.size() || !steps_[next_].ready()) return;
     // The next step's condition is first checked on a later poll: the act
     // may only take effect once the loop has run.
@@ -76,12 +83,13 @@ class UserScript {
                                                                    : Describe())
                   << " after " << boundMs_ / 1000 << " s; the active modal window was "
                   << (modal ? modal->objectName().toStdString() : std::string("none"));
-    poll_.stop();
+    timedOut_ = true;
     QCoreApplication::exit(99);
   }
   std::vector<Step> steps_;
   std::size_t next_ = 0;
   int boundMs_ = testsupport::kPatienceMs;
+  bool timedOut_ = false;
   // The pending step check goes with the script (a later test's loop must
   // not run it).
   QObject context_;
