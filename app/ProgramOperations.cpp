@@ -25,6 +25,7 @@
 #include "engine/ShowMessage.h"
 #include "lobby/Actions.h"
 #include "lobby/Browser.h"
+#include "lobby/Dlgchat.h"
 #include "lobby/Install.h"
 #include "lobby/LobbyCycle.h"
 #include "lobby/PubDlg.h"
@@ -37,6 +38,7 @@
 #include "net/FirstConnection.h"
 #include "net/LoginSettings.h"
 #include "net/Login.h"
+#include "net/MatchMessages.h"
 #include "net/PhotoDownload.h"
 #include "net/Relay.h"
 #include "net/ServerEvents.h"
@@ -126,6 +128,11 @@ void InstallProgramOperations() {
     net::BindPhotoSocket(*new net::TSockets(board));
     net::ConnectDlg = new net::TConnectDlg(board);
     lobby::CreateLobby(board, QApplication::arguments());
+    // A quit with the chat window open keeps its latest place and columns.
+    engine::Ops.GatherWindowSettings = [boardPlace = engine::Ops.GatherWindowSettings] {
+      boardPlace();
+      if (lobby::ChatDlg) lobby::ChatDlg->StoreWindowSettings();
+    };
     lobby::InstallPrivateFile();
     lobby::InstallBanner(board);
   };
@@ -169,6 +176,8 @@ void InstallProgramOperations() {
     engine::MatchLogContext context;
     context.LoginName = net::LoginName;
     context.SubstituteName = engine::SubstituteName;
+    context.SubstituteRatingText = net::GetEloAnswer;
+    context.DecimalSeparator = lobby::DecimalSeparator;
     context.FindPlayer = [](std::string_view name) -> std::optional<engine::MatchLogPlayer> {
       const auto player = lobby::FindPlayer(name);
       if (!player) return std::nullopt;

@@ -597,6 +597,13 @@ void TChatDlg::ShowChat() {
 }
 
 void TChatDlg::closeEvent(QCloseEvent* event) {
+  StoreWindowSettings();
+  hide();
+  event->ignore();
+}
+
+void TChatDlg::StoreWindowSettings() {
+  if (!wasShown_) return;
   S::Display::WDial = width();
   S::Display::Hdial = height();
   S::Display::XDial = x();
@@ -608,12 +615,11 @@ void TChatDlg::closeEvent(QCloseEvent* event) {
   StoreWidths(ui->Header7, "ChatMatch2");
   StoreWidths(ui->Header4, "ChatFini");
   StoreWidths(ui->Header2, "ChatMess");
-  hide();
-  event->ignore();
 }
 
 void TChatDlg::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  wasShown_ = true;
   FormResize();
 }
 

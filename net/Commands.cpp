@@ -17,7 +17,6 @@
 
 namespace net {
 
-std::string SubstituteName;
 OutgoingPath Outgoing;
 ClientWindows Windows;
 
