@@ -196,6 +196,9 @@ void InstallProgramOperations() {
   };
   lobby::Actions.ResultDialogOpen = [] { return board::DlgVainqeur != nullptr; };
   lobby::Actions.SendMidMovePosition = [] { net::SendSavePosition(true); };
+  // An opponent who leaves or turns free mid-match: the position is saved
+  // only while the user is moving and no result is shown.
+  net::Windows.SendMidMovePosition = lobby::SendMidMovePosition;
 }
 
 }  // namespace app
