@@ -126,7 +126,10 @@ void InstallProgramOperations() {
     // The board window owns the server and photo sockets and the trace.
     net::BindServerSocket(*new net::TSockets(board));
     net::BindPhotoSocket(*new net::TSockets(board));
-    net::ConnectDlg = new net::TConnectDlg(board);
+    // The trace is a window of its own, so that the modal lobby, which
+    // blocks the board and the board's windows, leaves it usable.
+    net::ConnectDlg = new net::TConnectDlg(nullptr);
+    QObject::connect(board, &QObject::destroyed, net::ConnectDlg, [] { delete net::ConnectDlg; });
     lobby::CreateLobby(board, QApplication::arguments());
     // A quit with the chat window open keeps its latest place and columns.
     engine::Ops.GatherWindowSettings = [boardPlace = engine::Ops.GatherWindowSettings] {
