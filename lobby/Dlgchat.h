@@ -69,6 +69,8 @@ class TChatDlg : public QWidget {
   // Place, size, splitter and column widths into the settings, once the
   // window has been on screen.
   void StoreWindowSettings();
+  // Fills a match list from the lobby's lines.
+  void CopyMatchLines(components::TLListBox_* matches, const std::vector<std::string>& lines);
   // The frames around the two message lists wear the skin of `model` (the
   // board window's banner frame).
   void SetFrameModel(components::TCustomFrame* model);
