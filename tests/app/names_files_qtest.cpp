@@ -2,15 +2,20 @@
 // against the computer opponent under a substitute name shows and logs that
 // name with the server's rating text; the start-up's statistics files.
 #include <QApplication>
+#include <QAction>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <system_error>
 
 #include "app/support/ProgramRun.h"
 #include "app/support/UserScript.h"
+#include "board/Commands.h"
 #include "board/MainForm.h"
 #include "board/MesDlg2.h"
 #include "board/Vainqeur.h"
@@ -124,6 +129,44 @@ TEST_F(NamesAndFiles, TheTournamentSettingKeepsTheStatisticsRecordOrdinary) {
   const std::string scores = apptest::ReadFile(data / "DATA" / "SCORES.DAT");
   ASSERT_EQ(scores.size(), 117u);
   EXPECT_EQ(scores[110], 0);  // the championship byte
+}
+
+// The user exports the game to a folder that is not there: the box says the
+// game was not saved and, after its colon, why.
+TEST_F(NamesAndFiles, AGameThatCannotBeSavedIsToldWithItsReason) {
+  QStringList lines;
+  QImage shot;
+  EXPECT_EQ(Run([&] {
+              board::TMainForm& form = *board::MainForm;
+              board::BoardCommands.ChooseGameFile = [this](QWidget*, const std::string&, const std::string&) {
+                return (data / "gone" / "partie.QMB").string();
+              };
+              apptest::UserScript user;
+              user.When([] { return QApplication::activeModalWidget() &&
+                                    QApplication::activeModalWidget()->objectName() == "MessageDlg"; },
+                        [&] {
+                          QWidget* box = QApplication::activeModalWidget();
+                          for (int i = 1; auto* label = box->findChild<QLabel*>(QString("Label%1").arg(i)); ++i)
+                            lines << label->text();
+                          shot = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+                          QTest::mouseClick(box->findChild<QPushButton*>("Button1"), Qt::LeftButton);
+                        });
+              user.Start();
+              QAction* item = form.findChild<QAction*>("Exporter1");
+              ASSERT_NE(item, nullptr);
+              item->setEnabled(true);
+              item->trigger();
+              QTRY_VERIFY_WITH_TIMEOUT(user.Done() == user.Size(), 60000);
+              board::BoardCommands.ChooseGameFile = nullptr;
+            }),
+            0)
+      << fatal;
+  ASSERT_EQ(lines.size(), 2) << lines.join("|").toStdString();
+  EXPECT_EQ(lines[0], platform::ToQString(engine::MsgText(engine::kMsgGameNotSaved)));
+  EXPECT_EQ(lines[1], QString::fromStdString(std::generic_category().message(ENOENT)));
+  ASSERT_FALSE(shot.isNull());
+  shot.save(apptest::ScreenshotPath("game_not_saved_reason_fr.png"));
+  EXPECT_GT(InkIn(shot, shot.rect()), 200);
 }
 
 }  // namespace
