@@ -24,6 +24,9 @@
 #include "engine/Messages.h"
 #include "engine/Operations.h"
 #include "engine/Settings.h"
+#include "lobby/Dlgserv.h"
+#include "lobby/Install.h"
+#include "lobby/LobbyCycle.h"
 #include "lobby/base/Preferences.h"
 #include "net/Commands.h"
 #include "net/ServerProtocol.h"
@@ -102,27 +105,38 @@ TEST_F(NamesAndFiles, AMatchResumedUnderASubstituteNameShowsAndLogsThatName) {
 }
 
 // The data folder cannot hold SCORES.DAT: the program says so once the lobby
-// shows, as a timed notice, and the [Mode] tournament setting does not make
-// the pair's statistics a championship record.
-TEST_F(NamesAndFiles, AStatisticsFileThatCannotBeMadeIsReportedAtTheLobby) {
+// shows, as a timed notice over the lobby.
+TEST_F(NamesAndFiles, AStatisticsFileThatCannotBeMadeIsReportedOverTheLobby) {
   fs::create_directories(data / "DATA" / "SCORES.DAT");
   QString notice;
   QImage shot;
+  QRect noticePlace, lobbyPlace;
   EXPECT_EQ(Run([&] {
               board::TMesDLg2* box = board::MainForm->MesDLg2;
               ASSERT_NE(box, nullptr);
-              QTRY_VERIFY_WITH_TIMEOUT(box->isVisible(), 60000);
-              notice = box->findChild<QLabel*>("Label1")->text();
-              shot = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+              apptest::UserScript user;
+              user.When([box] { return lobby::ServDlg && lobby::ServDlg->isVisible() && box->isVisible(); }, [&] {
+                notice = box->findChild<QLabel*>("Label1")->text();
+                shot = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+                noticePlace = box->frameGeometry();
+                lobbyPlace = lobby::ServDlg->frameGeometry();
+                lobby::CloseLobby(2);
+              });
+              user.Start();
+              lobby::RunLobbyCycle(board::MainForm);
+              EXPECT_EQ(user.Done(), user.Size());
             }),
             0)
       << fatal;
   EXPECT_EQ(notice, platform::ToQString(engine::MsgText(engine::kMsgStatisticsNotSaved)));
+  EXPECT_TRUE(lobbyPlace.contains(noticePlace.center())) << noticePlace.x() << "," << noticePlace.y();
   ASSERT_FALSE(shot.isNull());
   shot.save(apptest::ScreenshotPath("statistics_not_saved_notice_fr.png"));
   EXPECT_GT(InkIn(shot, shot.rect().adjusted(2, 2, -2, -2)), 30);
 }
 
+// A hand-set [Mode] Tournement does not make the start-up's pair of players
+// a championship record (which would never be found again).
 TEST_F(NamesAndFiles, TheTournamentSettingKeepsTheStatisticsRecordOrdinary) {
   Settings("Tester", 1, "[Mode]\r\nTournement=1\r\n");
   EXPECT_EQ(Run({}), 0) << fatal;
