@@ -155,6 +155,9 @@ TEST_F(NamesAndFiles, AGameThatCannotBeSavedIsToldWithItsReason) {
               board::BoardCommands.ChooseGameFile = [this](QWidget*, const std::string&, const std::string&) {
                 return (data / "gone" / "partie.QMB").string();
               };
+              struct Restore {
+                ~Restore() { board::BoardCommands.ChooseGameFile = nullptr; }
+              } restore;
               apptest::UserScript user;
               user.When([] { return QApplication::activeModalWidget() &&
                                     QApplication::activeModalWidget()->objectName() == "MessageDlg"; },
@@ -171,7 +174,6 @@ TEST_F(NamesAndFiles, AGameThatCannotBeSavedIsToldWithItsReason) {
               item->setEnabled(true);
               item->trigger();
               QTRY_VERIFY_WITH_TIMEOUT(user.Done() == user.Size(), 60000);
-              board::BoardCommands.ChooseGameFile = nullptr;
             }),
             0)
       << fatal;

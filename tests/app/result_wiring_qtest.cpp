@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/support/ProgramRun.h"
 #include "app/support/UserScript.h"
 #include "board/MainForm.h"
@@ -88,6 +90,11 @@ TEST_F(ResultWiring, AnOpponentLeavingSavesThePositionOnlyDuringTheUsersMove) {
   std::vector<std::string> saves[std::size(cases)];
   EXPECT_EQ(Run([&] {
               const auto transport = net::Outgoing.Raw;
+              // The transport comes back however this run ends.
+              struct Restore {
+                std::function<void(const std::string&)> raw;
+                ~Restore() { net::Outgoing.Raw = raw; }
+              } restore{transport};
               std::vector<std::string>* sent = nullptr;
               net::Outgoing.Raw = [&](const std::string& bytes) {
                 if (sent && bytes.starts_with("@Save:")) sent->push_back(bytes);
@@ -141,7 +148,6 @@ TEST_F(ResultWiring, AnOpponentLeavingSavesThePositionOnlyDuringTheUsersMove) {
                 g.MatchMode = false;
                 sent = nullptr;
               }
-              net::Outgoing.Raw = transport;
             }),
             0)
       << fatal;
