@@ -279,10 +279,14 @@ void TServDlg::Button1Click() {
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     if (engine::Ops.Quitting()) break;
   }
+  // What a previous session of this run left (a "back" after its login)
+  // would be listed twice once the new session's lists come.
   AllPlayers.Clear();
+  ShownPlayers.Clear();
   ChatPlayers.Clear();
   ReceivedInvitations.Clear();
   UnfinishedMatches.clear();
+  LiveMatches.clear();
   net::Connecting = false;
   if (net::Connected != 1) return;
   ui->Label20->setText(Q(MessageText(292)));

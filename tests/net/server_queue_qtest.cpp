@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QPlainTextEdit>
 #include <QTimer>
@@ -10,6 +11,8 @@
 #include <thread>
 
 #include "engine/GameState.h"
+#include "engine/Operations.h"
+#include "net/Commands.h"
 #include "net/ConnectDlg.h"
 #include "net/Connection.h"
 #include "net/ServerProtocol.h"
@@ -230,6 +233,33 @@ TEST_F(ServerQueue, AnswersSentFromDispatchesKeepTheirOrderAndDoNotNest) {
   link.socket.SDisconnect();
   EXPECT_EQ(server.Finish(), 0) << server.Errors();
   EXPECT_EQ(deepest, 1);
+}
+
+// The server answers "@GetS:" after a pause. The wait for that answer sleeps
+// on the loop until the answer's read wakes it: it never turns the loop
+// without waiting (which would keep a processor busy for up to 15 s).
+TEST_F(ServerQueue, TheWaitForTheOpponentsSessionSleepsUntilTheAnswer) {
+  nettest::PracticeServer server(nettest::Script().Accept().Sleep(600).Send("#GetS:77|").ExpectEof());
+  nettest::ServerLink link(server.Port());
+  ASSERT_TRUE(link.WaitReady());
+  net::QueueOps.DispatchServerMessage = [](const std::string& m) {
+    if (m.starts_with("GetS:")) net::OpponentSessionId = m.substr(5);
+  };
+  const engine::EngineOps saved = engine::Ops;
+  int busyTurns = 0;
+  engine::Ops.PumpMessages = [&] {
+    ++busyTurns;
+    QCoreApplication::processEvents();
+  };
+  engine::Game.OpponentName = "Bob";
+  engine::Game.RemoteSide = engine::kBlack;
+  net::PurgeDone = true;
+  net::RequestOpponentSession();
+  engine::Ops = saved;
+  EXPECT_EQ(net::OpponentSessionId, "77");
+  EXPECT_EQ(busyTurns, 0);
+  link.socket.SDisconnect();
+  EXPECT_EQ(server.Finish(), 0) << server.Errors();
 }
 
 // Every dispatch answers, and every answer first files what waits on the

@@ -51,6 +51,15 @@ int CountPixels(const QImage& shot, const QRect& area, QRgb colour) {
   return n;
 }
 
+int InkIn(const QImage& shot, const QRect& area) {
+  int n = 0;
+  const QRect inside = area & shot.rect();
+  for (int y = inside.top(); y <= inside.bottom(); ++y)
+    for (int x = inside.left(); x <= inside.right(); ++x)
+      if (qGray(shot.pixel(x, y)) < 100) ++n;
+  return n;
+}
+
 namespace {
 void WriteFile(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 }  // namespace
