@@ -1,0 +1,50 @@
+// Small pieces for tests that act on a dialog from inside its modal loop.
+#pragma once
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "support/Patience.h"
+
+namespace testsupport {
+
+// A dialog whose steps are done but which is still open after the bound is
+// cancelled and the test fails, naming it: a broken case fails instead of
+// hanging. The guard ends when the dialog hides.
+inline void CancelIfLeftOpen(QDialog* dialog, std::string what = "the dialog", int ms = kPatienceMs) {
+  struct Guard : QObject {
+    QTimer timer;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Hide) deleteLater();
+      return false;
+    }
+  };
+  auto* guard = new Guard;
+  guard->setParent(dialog);
+  dialog->installEventFilter(guard);
+  guard->timer.setSingleShot(true);
+  QObject::connect(&guard->timer, &QTimer::timeout, guard, [dialog, what, ms] {
+    ADD_FAILURE() << what << " was still open " << ms / 1000 << " s after its steps";
+    dialog->done(-1);
+  });
+  guard->timer.start(ms);
+}
+
+// Runs `step` once the events the steps before it posted (a queued close,
+// a deferred repaint) have been handled.
+inline void AfterPostedEvents(QObject* context, std::function<void()> step) {
+  QTimer::singleShot(0, context, [step = std::move(step)] {
+    QCoreApplication::sendPostedEvents();
+    step();
+  });
+}
+
+}  // namespace testsupport
