@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QObject>
 #include <QTimer>
@@ -45,6 +46,26 @@ inline void AfterPostedEvents(QObject* context, std::function<void()> step) {
     QCoreApplication::sendPostedEvents();
     step();
   });
+}
+
+// Runs `step` from whatever loop runs (a modal one included) once `ready`
+// holds; after the bound the test fails, naming what it waited for, and
+// the step does not run.
+inline void WhenTrue(QObject* context, std::function<bool()> ready, std::function<void()> step, std::string what,
+                     int ms = kPatienceMs) {
+  auto* poll = new QTimer(context);
+  poll->setInterval(10);
+  QElapsedTimer clock;
+  clock.start();
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, clock, ms, ready = std::move(ready), step = std::move(step), what] {
+    const bool now = ready();
+    if (!now && clock.elapsed() < ms) return;
+    poll->stop();
+    poll->deleteLater();
+    if (now) step();
+    else ADD_FAILURE() << "waited " << ms / 1000 << " s for " << what;
+  });
+  poll->start();
 }
 
 }  // namespace testsupport
