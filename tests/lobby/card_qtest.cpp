@@ -64,12 +64,12 @@ class CardTest : public testing_support::LobbyTest {
               std::function<void(TCarteDlg&)> look) {
     bool seen = false;
     QObject context;
-    testsupport::WhenTrue(
-        &context, [] { return CarteDlg && QApplication::activeModalWidget() == CarteDlg; },
-        [&] {
-          look(*CarteDlg);
+    testsupport::WhenModal<TCarteDlg>(
+        &context, CarteDlg,
+        [&](TCarteDlg& card) {
+          look(card);
           seen = true;
-          QTest::keyClick(CarteDlg, Qt::Key_Space);
+          QTest::keyClick(&card, Qt::Key_Space);
         },
         "the card to open");
     net::DispatchServerMessage("GetInfo:" + info);

@@ -41,12 +41,12 @@ class EloWindowTest : public testing_support::ConnectedLobbyTest {
       if (lobby->ui->LListBox1->item(row)->text().contains(player)) lobby->ui->LListBox1->setCurrentRow(row);
     bool seen = false;
     QObject context;
-    testsupport::WhenTrue(
-        &context, [] { return EloDlg && QApplication::activeModalWidget() == EloDlg; },
-        [&] {
-          look(*EloDlg);
+    testsupport::WhenModal<TEloDlg>(
+        &context, EloDlg,
+        [&](TEloDlg& elo) {
+          look(elo);
           seen = true;
-          QTest::mouseClick(EloDlg->ui->Button3, Qt::LeftButton);
+          QTest::mouseClick(elo.ui->Button3, Qt::LeftButton);
         },
         "the Elo calculator to open");
     QTest::mouseClick(lobby->ui->Button3, Qt::LeftButton);

@@ -56,12 +56,12 @@ class HistoryTest : public testing_support::ConnectedLobbyTest {
       if (lobby->ui->LListBox1->item(row)->text().contains(player)) lobby->ui->LListBox1->setCurrentRow(row);
     bool seen = false;
     QObject context;
-    testsupport::WhenTrue(
-        &context, [] { return HistDlg && QApplication::activeModalWidget() == HistDlg; },
-        [&] {
-          look(*HistDlg);
+    testsupport::WhenModal<THistDlg>(
+        &context, HistDlg,
+        [&](THistDlg& history) {
+          look(history);
           seen = true;
-          QTest::mouseClick(HistDlg->ui->Button2, Qt::LeftButton);
+          QTest::mouseClick(history.ui->Button2, Qt::LeftButton);
         },
         "the history window to open");
     lobby->Cartedevisite(kFromPlayers * 100 + kActionHistory);

@@ -267,9 +267,8 @@ TEST_F(InvitationsTest, ALostConnectionWhileWaitingClosesTheDialogAndTheLobbyOnc
   });
   script.Start();
   QObject context;
-  testsupport::WhenTrue(
-      &context, [] { return lobby::ServDlg && QApplication::activeModalWidget() == lobby::ServDlg; },
-      [] { lobby::ServDlg->Button24Click(); }, "the lobby's modal run");
+  testsupport::WhenModal<TServDlg>(
+      &context, lobby::ServDlg, [](TServDlg& lobbyWindow) { lobbyWindow.Button24Click(); }, "the lobby's modal run");
   lobbyResult = RunLobbyCycle(nullptr);
   EXPECT_TRUE(script.Done());
   EXPECT_EQ(lobbyResult, net::kLobbyResultConnectionLost);

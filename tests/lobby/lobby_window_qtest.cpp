@@ -405,9 +405,9 @@ TEST_F(LobbyWindowTest, AMatchFromTheLobbySetsNamesAndSidesByTheColourPreference
     S::Players::OneWhite = c.oneWhite;
     ui->Edit1->setText("Me");
     QObject context;
-    testsupport::WhenTrue(
-        &context, [] { return ServDlg && QApplication::activeModalWidget() == ServDlg; },
-        [&c] {
+    testsupport::WhenModal<TServDlg>(
+        &context, ServDlg,
+        [&c](TServDlg&) {
           engine::Game.OpponentName = c.opponent;  // as the server's match start leaves it
           CloseLobby(1);
         },

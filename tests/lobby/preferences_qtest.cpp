@@ -385,9 +385,9 @@ TEST_F(PreferencesTest, TheLobbyChatAndOwnCardCommandsOpenTheDialog) {
     ASSERT_TRUE(c.button);
     ui->PageControl1->setCurrentIndex(kPageLanguage);
     bool seen = false;
-    testsupport::WhenTrue(
-        &context, [] { return PrefDlg && QApplication::activeModalWidget() == PrefDlg; },
-        [this, &seen, page = c.page] {
+    testsupport::WhenModal<TPrefDlg>(
+        &context, PrefDlg,
+        [this, &seen, page = c.page](TPrefDlg&) {
           seen = ui->PageControl1->currentIndex() == page;
           QTest::mouseClick(ui->OKBtn, Qt::LeftButton);
         },

@@ -1,6 +1,7 @@
 // Small pieces for tests that act on a dialog from inside its modal loop.
 #pragma once
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -66,6 +67,15 @@ inline void WhenTrue(QObject* context, std::function<bool()> ready, std::functio
     else ADD_FAILURE() << "waited " << ms / 1000 << " s for " << what;
   });
   poll->start();
+}
+
+// Runs `step` on the window `dialog` points to once it is the active modal
+// one (the pointer is read at each look: the window may not exist yet).
+template <typename D>
+void WhenModal(QObject* context, D* const& dialog, std::function<void(D&)> step, std::string what) {
+  WhenTrue(
+      context, [&dialog] { return dialog && QApplication::activeModalWidget() == dialog; },
+      [&dialog, step = std::move(step)] { step(*dialog); }, std::move(what));
 }
 
 }  // namespace testsupport
