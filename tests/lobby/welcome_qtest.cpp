@@ -154,7 +154,7 @@ TEST_F(Welcome, LanguageButtonsTranslateBothScreens) {
   EXPECT_TRUE(wizard.ui->RadioButton2->isChecked());
   TPresDlg welcome(&wizard);
   welcome.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&welcome));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&welcome, testsupport::kPatienceMs)) << "the wizard to show";
 
   struct Case {
     const char* flag;
