@@ -26,6 +26,7 @@
 #include "engine/GameState.h"
 #include "engine/Operations.h"
 #include "engine/Settings.h"
+#include "support/ModalSteps.h"
 #include "support/Patience.h"
 #include "ui_Main.h"
 
@@ -107,7 +108,7 @@ class StartUp : public ::testing::Test {
       if (!lobbyReturned || !board::MainForm || !board::MainForm->isVisible()) return;
       poll->stop();
       poll->deleteLater();
-      QTimer::singleShot(50, step);
+      testsupport::AfterPostedEvents(qApp, step);
     });
     poll->start();
   }
@@ -361,14 +362,15 @@ TEST_F(StartUp, TheLobbyMessageIsDroppedWhileAModalDialogIsOpen) {
   onLobby = [&] { ++lobbies; };
   AtBoard([&] {
     QDialog modal(board::MainForm);
-    QTimer::singleShot(50, &modal, [&] {
+    QTimer::singleShot(0, &modal, [&] {
+      ASSERT_EQ(QApplication::activeModalWidget(), &modal);
       engine::Ops.PostOpenLobby();
-      QTimer::singleShot(50, &modal, [&] { modal.done(1); });
+      testsupport::AfterPostedEvents(&modal, [&] { modal.done(1); });
     });
     modal.exec();
     const int during = lobbies;
     engine::Ops.PostOpenLobby();
-    QTimer::singleShot(50, [&, during] {
+    testsupport::AfterPostedEvents(qApp, [&, during] {
       EXPECT_EQ(during, 1);
       EXPECT_EQ(lobbies, 2);
       QCoreApplication::exit(0);

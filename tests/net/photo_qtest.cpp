@@ -197,11 +197,12 @@ TEST_F(PhotoDownload, HostThatSaysNothingIsGivenUpAndTheNextDownloadRuns) {
   const int saved = net::PhotoTimeoutMs;
   net::PhotoTimeoutMs = 300;
   {
-    PracticeServer silent(Script().Accept().Expect(kRequest).Sleep(3000).Close());
+    // The host never closes by itself: only the download's own time limit
+    // can end it.
+    PracticeServer silent(Script().Accept().Expect(kRequest).ExpectEof());
     Bind(silent.Port());
     net::DownloadPhoto("Ann.JPG");
-    // Well before the host would close by itself.
-    ASSERT_TRUE(WaitUntil([] { return !net::PhotoDownloadRunning(); }, 2000));
+    ASSERT_TRUE(WaitUntil([] { return !net::PhotoDownloadRunning(); })) << "the photo download to be given up";
     EXPECT_EQ(FilesInImages(), Lines{});
     EXPECT_EQ(statuses, Lines{"Pas de photo"});
     EXPECT_EQ(socket.SocketHandle, -1);
@@ -251,7 +252,7 @@ TEST_F(PhotoDownload, BrokenRepliesOfAPhotoHostLeaveNothing) {
     fs::remove_all(folder / "IMAGES");
     arrived.clear();
     net::DownloadPhoto("Ann.JPG");
-    ASSERT_TRUE(WaitUntil([] { return !net::PhotoDownloadRunning(); }, 20000));
+    ASSERT_TRUE(WaitUntil([] { return !net::PhotoDownloadRunning(); })) << "the photo download to end";
     EXPECT_EQ(FilesInImages(), c.stored ? Lines{"Ann.JPG"} : Lines{});
     if (c.stored) EXPECT_TRUE(Stored("Ann.JPG") == body);
     EXPECT_EQ(arrived, c.stored ? Lines{"Ann.JPG"} : Lines{});

@@ -110,9 +110,9 @@ PracticeServer::PracticeServer(const Script& script, int rcvbuf) {
                    QString::fromStdString(dir_ + "/transcript.json"), "--max-seconds", testsupport::kServerSeconds};
   if (rcvbuf > 0) args << "--rcvbuf" << QString::number(rcvbuf);
   process_.start(program, args);
-  if (!process_.waitForStarted(10000)) return;
+  if (!process_.waitForStarted(testsupport::kPatienceMs)) return;
   std::string line;
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(testsupport::kPatienceMs);
   while (line.find('\n') == std::string::npos && std::chrono::steady_clock::now() < end) {
     process_.waitForReadyRead(200);
     line += process_.readAllStandardOutput().toStdString();
