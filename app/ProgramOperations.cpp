@@ -145,7 +145,12 @@ void InstallProgramOperations() {
   components::MessageBoxOps.Place = [](QWidget* box) {
     if (board::MainForm) board::MainForm->PlaceMessageBox(box);
   };
-  board::Parts.MessagesLoaded = [] { lobby::LoadPendingListText(); };
+  // The language is settled only now (asked, or English for want of the
+  // French messages): the lobby's windows take it from here.
+  board::Parts.MessagesLoaded = [] {
+    net::UseStoredLanguage();
+    lobby::LoadPendingListText();
+  };
   board::Parts.FreeMessageRings = [] { net::FreeMessageRings(); };
   board::Parts.MatchInProgress = [] { return !engine::Game.OpponentName.empty() && Connected(); };
   board::Parts.StopMatch = StopMatch;

@@ -1,5 +1,7 @@
 #include "lobby/Dlgchat.h"
 
+#include "board/Services.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
@@ -184,9 +186,8 @@ TChatDlg::TChatDlg() : QWidget(nullptr, Qt::Window), ui(std::make_unique<Ui::TCh
   QAction* erase = PopupMenu1->addAction("Effacer");
   erase->setObjectName("Effacer1");
   connect(erase, &QAction::triggered, this, [this] {
-    const int row = ui->ListBox2->currentRow();
-    if (row < 0) return;
-    delete ui->ListBox2->takeItem(row);
+    // The first visible line stays, and the list redraws once, later.
+    board::DeleteListLine(ui->ListBox2, ui->ListBox2->currentRow());
   });
   QAction* emptyPrivate = PopupMenu1->addAction("Vider");
   emptyPrivate->setObjectName("Vider1");

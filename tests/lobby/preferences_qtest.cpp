@@ -423,7 +423,7 @@ TEST_P(PreferencesPictures, EveryPage) {
   const bool english = GetParam() == kLanguageEnglish;
   EXPECT_EQ(PrefDlg->windowTitle(), english ? "Player preferences" : QString::fromUtf8("Préférences joueurs"));
   EXPECT_EQ(ui->PageControl1->tabText(kPagePhoto), "Photo");
-  EXPECT_EQ(ui->Button13->text(), english ? "Send the picture to the server" : "Transferer l'image au serveur");
+  EXPECT_EQ(ui->Button13->text(), english ? "Send the photo to the server" : "Transferer l'image au serveur");
   EXPECT_EQ(ui->ListBox3->item(0)->text(), english ? "Free players" : "Joueurs libres");
 
   ShowPage(kPageLanguage);
