@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "board/Commands.h"
 #include "board/MainForm.h"
 #include "board/Vainqeur.h"
 #include "board/Services.h"
@@ -56,9 +57,8 @@ bool Connected() { return net::Connected == 1; }
 
 bool exceptionLogger = false;
 
-// The stop-match command until the lobby cycle brings its own: asks unless
-// the user only watches, ends the game on the server and goes back to the
-// lobby.
+// The stop-match command: asks unless the user only watches, ends the game
+// on the server and goes back to the lobby.
 void StopMatch() {
   engine::GameState& g = engine::Game;
   if (!g.Spectator &&
@@ -123,7 +123,9 @@ void InstallProgramOperations() {
   board::Parts.CreateDialogs = [](QWidget* board) {
     // The board window owns the server and photo sockets and the trace.
     net::BindServerSocket(*new net::TSockets(board));
-    net::BindPhotoSocket(*new net::TSockets(board));
+    auto* photos = new net::TSockets(board);
+    net::BindPhotoSocket(*photos);
+    net::Windows.SetPhotoHost = [photos](const std::string& host) { photos->IPAddr = host; };
     net::ConnectDlg = new net::TConnectDlg(board);
     lobby::CreateLobby(board, QApplication::arguments());
     lobby::InstallPrivateFile();
@@ -148,6 +150,13 @@ void InstallProgramOperations() {
   };
 
   net::Windows.SaveSettings = [] { engine::Ops.SaveSettings(); };
+  // A server error that ends the connection ends the program: the lobby,
+  // when it shows, closes with 4 and its cycle closes the board; during a
+  // match the board closes here.
+  net::LoginUi.CloseBoardWindow = [] {
+    if (!engine::Ops.LobbyVisible()) engine::Ops.CloseBoardWindow();
+  };
+  board::BoardCommands.OpenWebPage = [](const std::string& address) { lobby::OpenWebPage(address); };
 
   engine::EngineOps& ops = engine::Ops;
   ops.ReloadDefaultProfile = [] { engine::ReloadDefaultProfile(); };

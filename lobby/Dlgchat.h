@@ -37,6 +37,8 @@ struct ChatWindowOps {
   std::function<void(bool on)> ShowLobbyIndicator = [](bool) {};  // the lobby's and our own
 };
 extern ChatWindowOps ChatOps;
+// The system beep (ChatOps.Beep when set).
+void SystemBeep();
 
 class TChatDlg : public QWidget {
   Q_OBJECT

@@ -127,7 +127,6 @@ void InstallLobby(TServDlg* lobby) {
   net::Windows.EnableWatchButton = [&ui] { ui.Button7->setEnabled(true); };
   net::Windows.ResetLobbyModalResult = [lobby] { lobby->SetModalResult(platform::mrNone); };
   net::Windows.TickNoInvitations = [&ui] { ui.CheckBox5->setChecked(true); };
-  net::Windows.EnablePingControls = [] {};
   engine::Ops.LobbyExists = [] { return ServDlg != nullptr; };
   engine::Ops.LobbyVisible = [lobby] { return lobby->isVisible(); };
 
@@ -222,6 +221,7 @@ int RunLobbyCycle(QWidget* board) {
       if (!net::LoginName.empty() && net::LoginName.front() != '>') ui.Edit2->setFocus();
     }
   }
+  net::FirstConnectionUi.SyncColourButtons();
   ui.CheckBox4->setChecked(!net::SavePassword);
   if (net::ServerIndex >= 0 && net::ServerIndex < ui.ComboBox1->count()) ui.ComboBox1->setCurrentIndex(net::ServerIndex);
   else ui.ComboBox1->setCurrentIndex(0);

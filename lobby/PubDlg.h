@@ -115,6 +115,9 @@ extern TPubDlg* PubDlg;
 // and, while connected, the minute timer starts; a click opens the banner's
 // address when a banner with a link is shown.
 void ConnectLobbyBanner(components::TLFimage& control);
+// TServDlg.LFImage1DblClick, also the board banner's click: the shown
+// banner's address, once a banner with a link has been shown.
+void BannerLinkClick();
 // Sets BannerPalette from the display and shows the current banner.
 void SetUpLobbyBanner(components::TLFimage& control);
 
