@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/Dialog.h"
+#include "platform/base/Members.h"
 
 class QTimer;
 
@@ -35,6 +36,11 @@ struct BannerControls {
   std::function<components::TLFimage*()> LobbyBanner = [] { return nullptr; };
   std::function<components::TLFimage*()> BoardBanner = [] { return nullptr; };
 };
+// Every member by name (see platform/base/Members.h).
+#define DICEBROOK_BANNERCONTROLS_MEMBERS(X) \
+  X(LobbyBanner) X(BoardBanner)
+DICEBROOK_MEMBER_LIST(BannerControls, DICEBROOK_BANNERCONTROLS_MEMBERS);
+
 extern BannerControls BannerOps;
 
 // The address a click on a banner opens.
