@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QPageSetupDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -59,6 +61,7 @@
 #include "net/ServerEvents.h"
 #include "net/ServerProtocol.h"
 #include "net/Windows.h"
+#include "platform/Text.h"
 #include "platform/base/Members.h"
 #include "ui_Dlgelo.h"
 #include "ui_Main.h"
@@ -156,6 +159,163 @@ TEST_F(Installation, FillsEveryMemberOfEveryOperationsTable) {
     EXPECT_TRUE(kLeftAtDefault.contains(member)) << member << " is left at its default";
   for (const auto& [member, reason] : kLeftAtDefault)
     EXPECT_TRUE(found.unfilled.contains(member)) << member << " is filled now: take it off the list";
+}
+
+// The board's own commands during a match, pressed as a user presses them:
+// each reaches its window, or the browser with its address.
+class BoardCommandsInAMatch : public ProgramRun {
+ protected:
+  QMainWindow* Board() const { return board::MainForm; }
+  Ui::TMainForm& Ui() const { return *board::MainForm->ui; }
+
+  // Opens the menu of the menu bar; the item is clicked once it shows.
+  void PickMenuItem(apptest::UserScript& user, const char* menuName, const char* itemName) {
+    user.When([] { return true; }, [this, menuName] {
+      auto* bar = Board()->findChild<QMenuBar*>("MainMenu2");
+      QMenu* menu = Board()->findChild<QMenu*>(menuName);
+      QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+    });
+    user.When([this, menuName] { return Board()->findChild<QMenu*>(menuName)->isVisible(); },
+              [this, menuName, itemName] {
+                QMenu* menu = Board()->findChild<QMenu*>(menuName);
+                auto* item = Board()->findChild<QAction*>(itemName);
+                const QPoint at = menu->actionGeometry(item).center();
+                // The item's window is modal: the click runs from the loop.
+                QTimer::singleShot(0, menu, [menu, at] { QTest::mouseClick(menu, Qt::LeftButton, {}, at); });
+              });
+  }
+  static QWidget* Modal(const char* name) {
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal && modal->isVisible() && modal->objectName() == QLatin1String(name) ? modal : nullptr;
+  }
+  // The question before a web page opens (message 316), answered yes.
+  static void OpenThePage(apptest::UserScript& user) {
+    user.When(
+        [] {
+          QWidget* box = Modal("MessageDlg");
+          auto* line = box ? box->findChild<QLabel*>("Label1") : nullptr;
+          return line && line->text() == platform::ToQString(engine::MsgText(316));
+        },
+        [] { QTest::mouseClick(Modal("MessageDlg")->findChild<QPushButton*>("Button1"), Qt::LeftButton); });
+  }
+};
+
+TEST_F(BoardCommandsInAMatch, ReachTheirWindowsAndTheBrowser) {
+  struct Case {
+    const char* command;
+    std::function<void(apptest::UserScript&)> press;
+    std::function<void(apptest::UserScript&)> effect;  // steps that see it and close it
+    std::function<void()> check;
+  };
+  std::vector<std::string> opened;  // what reached the browser
+  std::string eloPage, eloOpponent;
+  int eloLength = 0;
+  bool printerSetup = false;
+  const auto page = [&](const std::string& address) {
+    return [&opened, address] { EXPECT_EQ(opened, std::vector<std::string>{address}); };
+  };
+  const std::string banner = "http://ads.example/Compte.exe?home&X9-DB-FR-1-40-7";
+  const std::vector<Case> cases = {
+      {"F1", [this](apptest::UserScript& user) { user.When([] { return true; }, [this] {
+         QTimer::singleShot(0, Board(), [this] { QTest::keyClick(Board(), Qt::Key_F1); });
+       }); },
+       OpenThePage, page(board::ProductWebAddress)},
+      {"Aide > &Index", [this](apptest::UserScript& user) { PickMenuItem(user, "Aide1", "Index1"); }, OpenThePage,
+       page(board::ProductWebAddress)},
+      {"the help side button", [this](apptest::UserScript& user) { user.When([] { return true; }, [this] {
+         QWidget* button = Ui().Gbtn9;
+         QTimer::singleShot(0, button, [button] { QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center()); });
+       }); },
+       OpenThePage, page(board::ProductWebAddress)},
+      {"&Calcul des Elos...", [this](apptest::UserScript& user) { PickMenuItem(user, "Joueurs1", "CalculdesElos1"); },
+       [&](apptest::UserScript& user) {
+         user.When([] { return Modal("EloDlg") != nullptr; }, [&] {
+           auto* dialog = static_cast<lobby::TEloDlg*>(Modal("EloDlg"));
+           eloPage = dialog->ui->TabbedNotebook1->currentWidget()->objectName().toStdString();
+           eloOpponent = dialog->ui->Edit2->text().toStdString();
+           eloLength = dialog->ui->SpinEdit5->value();
+           dialog->reject();
+         });
+       },
+       [&] {
+         EXPECT_EQ(eloPage, "TabPlayer");  // the user plays: "Ce joueur"
+         EXPECT_EQ(eloOpponent, "1500.00");  // not in the lobby's list
+         EXPECT_EQ(eloLength, 5);
+       }},
+      {"&Configurer l'imprimante...",
+       [this](apptest::UserScript& user) { PickMenuItem(user, "Partie1", "Configurer1"); },
+       [&](apptest::UserScript& user) {
+         user.When([] { return qobject_cast<QPageSetupDialog*>(QApplication::activeModalWidget()) != nullptr; }, [&] {
+           printerSetup = true;
+           qobject_cast<QDialog*>(QApplication::activeModalWidget())->reject();
+         });
+       },
+       [&] { EXPECT_TRUE(printerSetup); }},
+      {"a click on the board's banner", [&](apptest::UserScript& user) { user.When([] { return true; }, [&] {
+         // A banner with its link has been shown.
+         lobby::PubDlg->findChild<QLabel*>("Label6")->setText("home");
+         lobby::BannerClickUrl = banner;
+         QWidget* picture = Ui().LFImage1;
+         QTimer::singleShot(0, picture, [picture] { QTest::mouseClick(picture, Qt::LeftButton, {}, picture->rect().center()); });
+       }); },
+       OpenThePage, page(banner)},
+  };
+
+  bool bannerShown = false;
+  const auto makePrinter = board::MakePrinter;
+  for (const Case& c : cases) {
+    opened.clear();
+    std::size_t done = 0, steps = 0;
+    const int code = Run([&] {
+      engine::GameState& g = engine::Game;
+      g.PlayerName = {"Tester", "Quillmarble"};
+      g.OpponentName = "Quillmarble";
+      g.ComputerSide = {false, true};
+      g.RemoteSide = engine::kBlack;
+      g.ServerMatchLength = 5;
+      ASSERT_TRUE(engine::StartServerMatch());
+      // As the lobby's end of the cycle leaves the board for a match.
+      lobby::BannerToBoard();
+      lobby::PlaceBoardForMatch(Board());
+      Board()->show();
+      Board()->activateWindow();
+      // The browser itself is not started here; its operation is reached.
+      lobby::Actions.OpenUrlInBrowser = [&](const std::string& address) {
+        opened.push_back(address);
+        return true;
+      };
+      board::MakePrinter = [this] {
+        auto printer = std::make_unique<QPrinter>();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(QString::fromStdString((tmp.path() / "page.pdf").string()));
+        return printer;
+      };
+      apptest::UserScript user;
+      user.When([this] { return QApplication::activeWindow() == Board(); }, [] {});
+      c.press(user);
+      c.effect(user);
+      bannerShown = Ui().Frame1->isVisible() && Ui().LFImage1->isVisible();
+      user.Start();
+      QEventLoop loop;
+      QTimer poll;
+      QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (user.Done() == user.Size()) loop.quit();
+      });
+      poll.start(20);
+      QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+      loop.exec();
+      done = user.Done();
+      steps = user.Size();
+      if (std::string(c.command) == "a click on the board's banner")
+        Board()->grab().save(apptest::ScreenshotPath("board_banner_in_a_match.png"));
+      g.OpponentName.clear();
+    });
+    board::MakePrinter = makePrinter;
+    EXPECT_EQ(code, 0) << c.command << fatal;
+    EXPECT_EQ(done, steps) << c.command << ": stopped at step " << done;
+    EXPECT_TRUE(bannerShown) << c.command;
+    c.check();
+  }
 }
 
 }  // namespace
