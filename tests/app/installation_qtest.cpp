@@ -267,13 +267,7 @@ TEST_F(BoardCommandsInAMatch, ReachTheirWindowsAndTheBrowser) {
     opened.clear();
     std::size_t done = 0, steps = 0;
     const int code = Run([&] {
-      engine::GameState& g = engine::Game;
-      g.PlayerName = {"Tester", "Quillmarble"};
-      g.OpponentName = "Quillmarble";
-      g.ComputerSide = {false, true};
-      g.RemoteSide = engine::kBlack;
-      g.ServerMatchLength = 5;
-      ASSERT_TRUE(engine::StartServerMatch());
+      ASSERT_TRUE(apptest::StartComputerMatch(5));
       // As the lobby's end of the cycle leaves the board for a match.
       lobby::BannerToBoard();
       lobby::PlaceBoardForMatch(Board());
@@ -308,7 +302,7 @@ TEST_F(BoardCommandsInAMatch, ReachTheirWindowsAndTheBrowser) {
       steps = user.Size();
       if (std::string(c.command) == "a click on the board's banner")
         Board()->grab().save(apptest::ScreenshotPath("board_banner_in_a_match.png"));
-      g.OpponentName.clear();
+      engine::Game.OpponentName.clear();
     });
     board::MakePrinter = makePrinter;
     EXPECT_EQ(code, 0) << c.command << fatal;
