@@ -47,15 +47,23 @@
 #include "engine/MatchSetup.h"
 #include "engine/Messages.h"
 #include "engine/Operations.h"
+#include "engine/Settings.h"
 #include "lobby/Actions.h"
+#include "lobby/Dlgcarte.h"
 #include "lobby/Dlgchat.h"
 #include "lobby/Dlgelo.h"
+#include "lobby/Dlgserv.h"
 #include "lobby/LobbyCycle.h"
 #include "lobby/LobbyOps.h"
 #include "lobby/PubDlg.h"
 #include "lobby/base/Hooks.h"
+#include "lobby/base/Players.h"
+#include "lobby/base/Preferences.h"
+#include "net/Connection.h"
+#include "net/Dispatcher.h"
 #include "net/FirstConnection.h"
 #include "net/Login.h"
+#include "net/Notices.h"
 #include "net/Outgoing.h"
 #include "net/PhotoDownload.h"
 #include "net/ServerEvents.h"
@@ -63,6 +71,7 @@
 #include "net/Windows.h"
 #include "platform/Text.h"
 #include "platform/base/Members.h"
+#include "ui_Dlgcarte.h"
 #include "ui_Dlgelo.h"
 #include "ui_Main.h"
 
@@ -210,7 +219,7 @@ TEST_F(BoardCommandsInAMatch, ReachTheirWindowsAndTheBrowser) {
   std::vector<std::string> opened;  // what reached the browser
   std::string eloPage, eloOpponent;
   int eloLength = 0;
-  bool printerSetup = false;
+  bool printerSetup = false, pingDisabled = false, pingEnabled = false;
   const auto page = [&](const std::string& address) {
     return [&opened, address] { EXPECT_EQ(opened, std::vector<std::string>{address}); };
   };
@@ -251,6 +260,23 @@ TEST_F(BoardCommandsInAMatch, ReachTheirWindowsAndTheBrowser) {
          });
        },
        [&] { EXPECT_TRUE(printerSetup); }},
+      {"Temps de réponse du serveur",
+       [this](apptest::UserScript& user) { PickMenuItem(user, "Actions1", "TempsdaccsServeur1"); },
+       [&](apptest::UserScript& user) {
+         // One answer at a time: the item waits for the server's echo.
+         user.When([this] { return !Board()->findChild<QAction*>("TempsdaccsServeur1")->isEnabled(); }, [&] {
+           pingDisabled = true;
+           QTimer::singleShot(0, [] { net::DispatchServerMessage("Ping:Tester:1000"); });
+         });
+         user.When([] { return Modal("MessageDlg") != nullptr; }, [&] {
+           pingEnabled = Board()->findChild<QAction*>("TempsdaccsServeur1")->isEnabled();
+           QTest::mouseClick(Modal("MessageDlg")->findChild<QPushButton*>("Button1"), Qt::LeftButton);
+         });
+       },
+       [&] {
+         EXPECT_TRUE(pingDisabled);
+         EXPECT_TRUE(pingEnabled);  // the echo gives it back
+       }},
       {"a click on the board's banner", [&](apptest::UserScript& user) { user.When([] { return true; }, [&] {
          // A banner with its link has been shown.
          lobby::PubDlg->findChild<QLabel*>("Label6")->setText("home");
@@ -268,6 +294,7 @@ TEST_F(BoardCommandsInAMatch, ReachTheirWindowsAndTheBrowser) {
     std::size_t done = 0, steps = 0;
     const int code = Run([&] {
       ASSERT_TRUE(apptest::StartComputerMatch(5));
+      lobby::Nickname = "Tester";  // as the login leaves it
       // As the lobby's end of the cycle leaves the board for a match.
       lobby::BannerToBoard();
       lobby::PlaceBoardForMatch(Board());
@@ -309,6 +336,95 @@ TEST_F(BoardCommandsInAMatch, ReachTheirWindowsAndTheBrowser) {
     EXPECT_EQ(done, steps) << c.command << ": stopped at step " << done;
     EXPECT_TRUE(bannerShown) << c.command;
     c.check();
+  }
+}
+
+// What the server tells reaches the program's own windows, each row run in
+// the program as main() installs it; every notice is acknowledged.
+TEST_F(Installation, ServerMessagesReachThePlayersWindows) {
+  struct Row {
+    const char* what;
+    std::function<void()> act;  // in the program, at the lobby
+    std::function<void()> check;
+  };
+  bool sysopAt10 = true, addressAt10 = true, sysopAt2 = false, addressAt2 = false;
+  std::string photoStatus;
+  int beeps = 0, beepsWithoutThePreference = 0;
+  std::vector<std::string> ranking;
+  bool boardShown = false, boardClosed = false;
+  const auto countryListHolds = [](const char* entry) { return lobby::ServDlg->ComboBox3->findData(entry) >= 0; };
+  const auto addressShown = [] { return !lobby::CarteDlg->ui->LabeliP->isHidden(); };
+  const std::vector<Row> rows = {
+      {"operator levels 10 and 2",
+       [&] {
+         net::OpenServiceSettings();
+         net::DispatchServerMessage("SysopR:10");
+         sysopAt10 = countryListHolds("Sysop|SYS");
+         addressAt10 = addressShown();
+         net::DispatchServerMessage("SysopR:2");
+         sysopAt2 = countryListHolds("Sysop|SYS");
+         addressAt2 = addressShown();
+         net::OperatorLevel = 0;
+       },
+       [&] {
+         EXPECT_FALSE(sysopAt10);
+         EXPECT_FALSE(addressAt10);
+         EXPECT_TRUE(sysopAt2);
+         EXPECT_TRUE(addressAt2);
+       }},
+      {"a photo that cannot come",
+       [&] {
+         net::DownloadPhoto("../photo.jpg");
+         photoStatus = lobby::CarteDlg->ui->LabelD->text().toStdString();
+       },
+       [&] { EXPECT_EQ(photoStatus, engine::MsgText(344)); }},
+      {"an invitation, with and without the beep",
+       [&] {
+         lobby::ChatOps.Beep = [&] { ++beeps; };
+         engine::Settings::Sound::BeepI = true;
+         net::DispatchServerMessage("Inv:Bob:3$Salut");
+         beepsWithoutThePreference = -beeps;
+         engine::Settings::Sound::BeepI = false;
+         net::DispatchServerMessage("Inv:Carl:3$Salut");
+         beepsWithoutThePreference += beeps;
+       },
+       [&] {
+         EXPECT_EQ(beeps, 1);
+         EXPECT_EQ(beepsWithoutThePreference, 0);
+       }},
+      {"the ranking asked at login",
+       [&] {
+         lobby::Prefs.RankingAtLogin = true;
+         net::StartSession();
+         ranking = lobby::RankingLines;
+       },
+       [&] { EXPECT_EQ(ranking, std::vector<std::string>{lobby::PendingListText}); }},
+      {"an error that ends the connection during a match",
+       [&] {
+         ASSERT_TRUE(apptest::StartComputerMatch(5));
+         board::MainForm->show();
+         boardShown = board::MainForm->isVisible();
+         net::Connected = 1;
+         net::DispatchServerMessage("Err:9");
+         boardClosed = !board::MainForm->isVisible();
+         engine::Game.OpponentName.clear();
+       },
+       [&] {
+         EXPECT_TRUE(boardShown);
+         EXPECT_TRUE(boardClosed);
+         EXPECT_EQ(net::Connected, 0);
+       }},
+  };
+  for (const Row& row : rows) {
+    QTimer acknowledge;
+    QObject::connect(&acknowledge, &QTimer::timeout, [] {
+      QWidget* box = QApplication::activeModalWidget();
+      if (box && box->isVisible() && box->objectName() == "MessageDlg")
+        QTest::mouseClick(box->findChild<QPushButton*>("Button1"), Qt::LeftButton);
+    });
+    acknowledge.start(20);
+    EXPECT_EQ(Run(row.act), 0) << row.what << fatal;
+    row.check();
   }
 }
 
