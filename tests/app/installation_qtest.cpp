@@ -8,6 +8,7 @@
 // tables as the program starts with them.
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
@@ -170,6 +171,15 @@ TEST_F(Installation, FillsEveryMemberOfEveryOperationsTable) {
     EXPECT_TRUE(found.unfilled.contains(member)) << member << " is filled now: take it off the list";
 }
 
+// A printer that writes a file: the set-up dialog works on it as on a
+// machine's printer.
+std::unique_ptr<QPrinter> PdfPrinter() {
+  auto printer = std::make_unique<QPrinter>();
+  printer->setOutputFormat(QPrinter::PdfFormat);
+  printer->setOutputFileName(QDir::temp().filePath("dicebrook-setup.pdf"));
+  return printer;
+}
+
 // The board's own commands during a match, pressed as a user presses them:
 // each reaches its window, or the browser with its address.
 class BoardCommandsInAMatch : public ProgramRun {
@@ -215,11 +225,13 @@ TEST_F(BoardCommandsInAMatch, ReachTheirWindowsAndTheBrowser) {
     std::function<void(apptest::UserScript&)> press;
     std::function<void(apptest::UserScript&)> effect;  // steps that see it and close it
     std::function<void()> check;
+    std::unique_ptr<QPrinter> (*printer)() = PdfPrinter;  // the printer the machine has
   };
   std::vector<std::string> opened;  // what reached the browser
   std::string eloPage, eloOpponent;
   int eloLength = 0;
   bool printerSetup = false, pingDisabled = false, pingEnabled = false;
+  std::string noPrinterText;
   const auto page = [&](const std::string& address) {
     return [&opened, address] { EXPECT_EQ(opened, std::vector<std::string>{address}); };
   };
@@ -260,6 +272,16 @@ TEST_F(BoardCommandsInAMatch, ReachTheirWindowsAndTheBrowser) {
          });
        },
        [&] { EXPECT_TRUE(printerSetup); }},
+      {"&Configurer l'imprimante... on a machine without a printer",
+       [this](apptest::UserScript& user) { PickMenuItem(user, "Partie1", "Configurer1"); },
+       [&](apptest::UserScript& user) {
+         user.When([] { return Modal("MessageDlg") != nullptr; }, [&] {
+           noPrinterText = platform::FromQString(Modal("MessageDlg")->findChild<QLabel*>("Label1")->text());
+           QTest::mouseClick(Modal("MessageDlg")->findChild<QPushButton*>("Button1"), Qt::LeftButton);
+         });
+       },
+       [&] { EXPECT_EQ(noPrinterText, engine::MsgText(370)); },
+       [] { return std::unique_ptr<QPrinter>(); }},
       {"Temps de réponse du serveur",
        [this](apptest::UserScript& user) { PickMenuItem(user, "Actions1", "TempsdaccsServeur1"); },
        [&](apptest::UserScript& user) {
@@ -305,12 +327,7 @@ TEST_F(BoardCommandsInAMatch, ReachTheirWindowsAndTheBrowser) {
         opened.push_back(address);
         return true;
       };
-      board::MakePrinter = [this] {
-        auto printer = std::make_unique<QPrinter>();
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(QString::fromStdString((tmp.path() / "page.pdf").string()));
-        return printer;
-      };
+      board::MakePrinter = c.printer;
       apptest::UserScript user;
       user.When([this] { return QApplication::activeWindow() == Board(); }, [] {});
       c.press(user);
