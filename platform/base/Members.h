@@ -8,7 +8,7 @@
 // table.RedrawBoard) and so on, and stops the build when the struct holds a
 // member that the list does not name. A member's default is recognisable:
 // it is empty, or a callable whose type only the struct's own initialiser
-// has (MemberAtDefault), so a check of the running program can tell a
+// has (HeldType), so a check of the running program can tell a
 // member nobody set from one that was filled.
 #pragma once
 
@@ -28,12 +28,11 @@
 
 namespace platform {
 
-// `member` still holds what `initial` (the same member of a table made with
-// the struct's own initialisers) holds: nothing, or the same default.
+// What a member holds, as far as telling its default goes: nothing, or the
+// type of its callable (each initialiser's lambda has a type of its own).
 template <class Signature>
-bool MemberAtDefault(const std::function<Signature>& member, const std::function<Signature>& initial) {
-  if (!member) return true;
-  return initial && member.target_type() == initial.target_type();
+const std::type_info* HeldType(const std::function<Signature>& member) {
+  return member ? &member.target_type() : nullptr;
 }
 
 }  // namespace platform

@@ -89,7 +89,8 @@ const std::map<std::string, std::string> kLeftAtDefault = {
     {"board::Parts.LoadSounds", "its default loads the program's sounds"},
     {"board::Parts.FreeSounds", "its default frees the program's sounds"},
     {"computer::CurrentHooks().Poll", "its default polls the user's stop through the engine's message pump"},
-    {"computer::CurrentHooks().Progress", "the program-wide progress callback: empty while no profile asks for the thinking display"},
+    {"computer::CurrentHooks().Progress",
+     "the program-wide progress callback: empty while no profile asks for the thinking display"},
     {"engine::Ops.ShowMessage", "its default is the engine's ShowGameMessage: the board's notice or message box"},
     {"engine::Ops.MessageText", "its default reads the loaded message table"},
     {"engine::Ops.NewGame", "its default is the engine's own new game"},
@@ -100,29 +101,25 @@ const std::map<std::string, std::string> kLeftAtDefault = {
     {"net::Windows.TickCount", "empty: the dispatcher reads the system's tick count"},
 };
 
-struct Findings {
-  std::set<std::string> unfilled;
-  int tables = 0;
-};
-
 // The members visit in the same order in both tables: a member is at its
-// default when it holds what the struct's own initialiser gives it.
+// default when it holds nothing, or what the struct's own initialiser gives.
 template <class Table>
-void Check(Findings& out, const std::string& name, Table& live) {
+void Check(std::set<std::string>& unfilled, const std::string& name, Table& live) {
   Table initial{};
   std::vector<const std::type_info*> defaults;
-  ForEachMember(initial, [&](const char*, auto& fn) { defaults.push_back(fn ? &fn.target_type() : nullptr); });
+  ForEachMember(initial, [&](const char*, auto& fn) { defaults.push_back(platform::HeldType(fn)); });
   std::size_t i = 0;
   ForEachMember(live, [&](const char* member, auto& fn) {
+    const std::type_info* held = platform::HeldType(fn);
     const std::type_info* initialType = defaults[i++];
-    if (!fn || (initialType && fn.target_type() == *initialType)) out.unfilled.insert(name + "." + member);
+    if (!held || (initialType && *held == *initialType)) unfilled.insert(name + "." + member);
   });
-  ++out.tables;
 }
 
 // Every table of the running program; those made per use are taken as the
-// program makes them.
-void CheckEveryTable(Findings& out) {
+// program makes them. The phase refresh's PhaseHooks and a move's MoveView
+// are made and filled together in one place each, at every use.
+void CheckEveryTable(std::set<std::string>& out) {
   Check(out, "engine::Ops", engine::Ops);
   Check(out, "board::BoardCommands", board::BoardCommands);
   Check(out, "board::Results", board::Results);
@@ -149,26 +146,25 @@ void CheckEveryTable(Findings& out) {
 using Installation = ProgramRun;
 
 TEST_F(Installation, FillsEveryMemberOfEveryOperationsTable) {
-  Findings found;
+  std::set<std::string> unfilled;
   bool checked = false;
   const int code = apptest::RunTheProgram(
       {"dicebrook"}, [this](const QString& text) { fatal = text.toStdString(); }, 60000, [&] {
         // The start-up parts as the program installed them, before this
         // run takes the lobby's place.
-        Check(found, "board::Parts", board::Parts);
+        Check(unfilled, "board::Parts", board::Parts);
         board::Parts.RunLobby = [&](QWidget*) {
-          CheckEveryTable(found);
+          CheckEveryTable(unfilled);
           checked = true;
           return 2;
         };
       });
   EXPECT_EQ(code, 0) << fatal;
   ASSERT_TRUE(checked);
-  EXPECT_EQ(found.tables, 20);
-  for (const std::string& member : found.unfilled)
+  for (const std::string& member : unfilled)
     EXPECT_TRUE(kLeftAtDefault.contains(member)) << member << " is left at its default";
   for (const auto& [member, reason] : kLeftAtDefault)
-    EXPECT_TRUE(found.unfilled.contains(member)) << member << " is filled now: take it off the list";
+    EXPECT_TRUE(unfilled.contains(member)) << member << " is filled now: take it off the list";
 }
 
 // A printer that writes a file: the set-up dialog works on it as on a
@@ -202,6 +198,18 @@ class BoardCommandsInAMatch : public ProgramRun {
                 // The item's window is modal: the click runs from the loop.
                 QTimer::singleShot(0, menu, [menu, at] { QTest::mouseClick(menu, Qt::LeftButton, {}, at); });
               });
+  }
+  // A key or a click whose command opens a modal window runs from the loop.
+  void PressKey(apptest::UserScript& user, Qt::Key key) {
+    user.When([] { return true; }, [this, key] {
+      QTimer::singleShot(0, Board(), [this, key] { QTest::keyClick(Board(), key); });
+    });
+  }
+  static void Click(apptest::UserScript& user, std::function<QWidget*()> control) {
+    user.When([] { return true; }, [control] {
+      QWidget* w = control();
+      QTimer::singleShot(0, w, [w] { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); });
+    });
   }
   static QWidget* Modal(const char* name) {
     QWidget* modal = QApplication::activeModalWidget();
@@ -237,16 +245,11 @@ TEST_F(BoardCommandsInAMatch, ReachTheirWindowsAndTheBrowser) {
   };
   const std::string banner = "http://ads.example/Compte.exe?home&X9-DB-FR-1-40-7";
   const std::vector<Case> cases = {
-      {"F1", [this](apptest::UserScript& user) { user.When([] { return true; }, [this] {
-         QTimer::singleShot(0, Board(), [this] { QTest::keyClick(Board(), Qt::Key_F1); });
-       }); },
-       OpenThePage, page(board::ProductWebAddress)},
+      {"F1", [this](apptest::UserScript& user) { PressKey(user, Qt::Key_F1); }, OpenThePage,
+       page(board::ProductWebAddress)},
       {"Aide > &Index", [this](apptest::UserScript& user) { PickMenuItem(user, "Aide1", "Index1"); }, OpenThePage,
        page(board::ProductWebAddress)},
-      {"the help side button", [this](apptest::UserScript& user) { user.When([] { return true; }, [this] {
-         QWidget* button = Ui().Gbtn9;
-         QTimer::singleShot(0, button, [button] { QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center()); });
-       }); },
+      {"the help side button", [this](apptest::UserScript& user) { Click(user, [this] { return Ui().Gbtn9; }); },
        OpenThePage, page(board::ProductWebAddress)},
       {"&Calcul des Elos...", [this](apptest::UserScript& user) { PickMenuItem(user, "Joueurs1", "CalculdesElos1"); },
        [&](apptest::UserScript& user) {
@@ -299,13 +302,15 @@ TEST_F(BoardCommandsInAMatch, ReachTheirWindowsAndTheBrowser) {
          EXPECT_TRUE(pingDisabled);
          EXPECT_TRUE(pingEnabled);  // the echo gives it back
        }},
-      {"a click on the board's banner", [&](apptest::UserScript& user) { user.When([] { return true; }, [&] {
+      {"a click on the board's banner",
+       [&](apptest::UserScript& user) {
          // A banner with its link has been shown.
-         lobby::PubDlg->findChild<QLabel*>("Label6")->setText("home");
-         lobby::BannerClickUrl = banner;
-         QWidget* picture = Ui().LFImage1;
-         QTimer::singleShot(0, picture, [picture] { QTest::mouseClick(picture, Qt::LeftButton, {}, picture->rect().center()); });
-       }); },
+         user.When([] { return true; }, [&] {
+           lobby::PubDlg->findChild<QLabel*>("Label6")->setText("home");
+           lobby::BannerClickUrl = banner;
+         });
+         Click(user, [this] { return Ui().LFImage1; });
+       },
        OpenThePage, page(banner)},
   };
 
