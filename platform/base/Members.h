@@ -6,7 +6,8 @@
 //
 // which gives ForEachMember(table, visit), calling visit("RedrawBoard",
 // table.RedrawBoard) and so on, and stops the build when the struct holds a
-// member that the list does not name. A member's default is recognisable:
+// member that the list does not name (a table may hold a few bytes of plain
+// data besides, less than one member's size). A member's default is recognisable:
 // it is empty, or a callable whose type only the struct's own initialiser
 // has (HeldType), so a check of the running program can tell a
 // member nobody set from one that was filled.
@@ -23,7 +24,8 @@
   void ForEachMember(Type& table, Visit&& visit) {                                                 \
     LIST(DICEBROOK_VISIT_MEMBER_)                                                                  \
   }                                                                                                \
-  static_assert(sizeof(Type) == (0 LIST(DICEBROOK_COUNT_MEMBER_)) * sizeof(std::function<void()>), \
+  static_assert(sizeof(Type) - (0 LIST(DICEBROOK_COUNT_MEMBER_)) * sizeof(std::function<void()>) < \
+                    sizeof(std::function<void()>),                                                 \
                 #Type " holds a member that its list does not name")
 
 namespace platform {

@@ -33,6 +33,7 @@
 #include "app/support/ProgramRun.h"
 #include "app/support/UserScript.h"
 #include "board/BoardCommands.h"
+#include "board/BoardPlay.h"
 #include "board/Commands.h"
 #include "board/Dlgopt.h"
 #include "board/Dlgprint.h"
@@ -117,12 +118,13 @@ void Check(std::set<std::string>& unfilled, const std::string& name, Table& live
 }
 
 // Every table of the running program; those made per use are taken as the
-// program makes them. The phase refresh's PhaseHooks and a move's MoveView
-// are made and filled together in one place each, at every use.
+// program makes them. The phase refresh's PhaseHooks are made and filled
+// together in one place, at every refresh.
 void CheckEveryTable(std::set<std::string>& out) {
   Check(out, "engine::Ops", engine::Ops);
   Check(out, "board::BoardCommands", board::BoardCommands);
   Check(out, "board::Results", board::Results);
+  Check(out, "board::MainForm->Play()->View()", board::MainForm->Play()->View());
   board::OptionsBoard options = board::BoardForOptions(*board::MainForm);
   Check(out, "board::BoardForOptions()", options);
   Check(out, "components::MessageBoxOps", components::MessageBoxOps);
