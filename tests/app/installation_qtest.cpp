@@ -361,6 +361,7 @@ TEST_F(BoardCommandsInAMatch, ReachTheirWindowsAndTheBrowser) {
     EXPECT_TRUE(bannerShown) << c.command;
     c.check();
   }
+  lobby::Actions = lobby::ActionOps{};
 }
 
 // What the server tells reaches the program's own windows, each row run in
@@ -450,6 +451,8 @@ TEST_F(Installation, ServerMessagesReachThePlayersWindows) {
     EXPECT_EQ(Run(row.act), 0) << row.what << fatal;
     row.check();
   }
+  lobby::ChatOps.Beep = {};
+  lobby::Prefs.RankingAtLogin = false;
 }
 
 }  // namespace
