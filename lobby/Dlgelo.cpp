@@ -180,7 +180,9 @@ void Elo1Click() {
   ui.SpinEdit3->setValue(first.Experience);
   ui.Edit2->setText(Q(second.Elo));
   ui.SpinEdit4->setValue(second.Experience);
-  const int length = std::abs(game.MatchLength);
+  // An unrated match's code carries its length above 20000.
+  int length = std::abs(game.MatchLength);
+  if (length > 20000) length -= 20000;
   ui.SpinEdit5->setValue(length);
   ui.SpinEdit7->setValue(length);
   if (board::MainForm) board::MainForm->PlaceDialog(EloDlg);

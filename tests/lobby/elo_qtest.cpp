@@ -152,6 +152,7 @@ TEST_F(EloWindowTest, TheBoardsCommandFillsItFromTheMatch) {
       {"the computer under a substitute name", {"Quillmarble", "Me"}, -5, false, "TabPlayer", "1655.5", 42,
        "1600,00", 120, "1655.5"},
       {"a watched match", {"Ann", "Cy"}, 9, true, "TabOther", "1700,00", 0, "1600,00", 0, ""},
+      {"an unrated match", {"Me", "Ann"}, 20007, false, "TabPlayer", "1600,00", 120, "1700,00", 0, "1700,00"},
   };
   Make();
   testing_support::AddLobbyPlayer("Quillmarble", kStateFree, 1800, 900);  // the server's own record
@@ -186,8 +187,9 @@ TEST_F(EloWindowTest, TheBoardsCommandFillsItFromTheMatch) {
     EXPECT_EQ(experience1, row.experience1) << row.what;
     EXPECT_EQ(edit2, row.edit2) << row.what;
     EXPECT_EQ(experience2, row.experience2) << row.what;
-    EXPECT_EQ(length1, std::abs(row.length)) << row.what;
-    EXPECT_EQ(length2, std::abs(row.length)) << row.what;
+    const int points = std::abs(row.length) % 20000;
+    EXPECT_EQ(length1, points) << row.what;
+    EXPECT_EQ(length2, points) << row.what;
     EXPECT_EQ(opponent, row.opponent) << row.what;
   }
   engine::Game = engine::GameState{};
