@@ -20,6 +20,7 @@
 #include "lobby/Dlgchat.h"
 #include "board/MainForm.h"
 #include "lobby/Dlginv.h"
+#include "lobby/Dlgpref.h"
 #include "lobby/Dlgrmatc.h"
 #include "lobby/Dlgserv.h"
 #include "lobby/LobbyCycle.h"
@@ -221,7 +222,7 @@ int RunLobbyCycle(QWidget* board) {
       if (!net::LoginName.empty() && net::LoginName.front() != '>') ui.Edit2->setFocus();
     }
   }
-  net::FirstConnectionUi.SyncColourButtons();
+  if (PrefDlg) PrefDlg->SyncColourButtons();
   ui.CheckBox4->setChecked(!net::SavePassword);
   if (net::ServerIndex >= 0 && net::ServerIndex < ui.ComboBox1->count()) ui.ComboBox1->setCurrentIndex(net::ServerIndex);
   else ui.ComboBox1->setCurrentIndex(0);
