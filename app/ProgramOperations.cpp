@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "board/Commands.h"
 #include "board/MainForm.h"
 #include "board/Vainqeur.h"
 #include "board/Services.h"
@@ -58,9 +59,8 @@ bool Connected() { return net::Connected == 1; }
 
 bool exceptionLogger = false;
 
-// The stop-match command until the lobby cycle brings its own: asks unless
-// the user only watches, ends the game on the server and goes back to the
-// lobby.
+// The stop-match command: asks unless the user only watches, ends the game
+// on the server and goes back to the lobby.
 void StopMatch() {
   engine::GameState& g = engine::Game;
   if (!g.Spectator &&
@@ -125,7 +125,9 @@ void InstallProgramOperations() {
   board::Parts.CreateDialogs = [](QWidget* board) {
     // The board window owns the server and photo sockets and the trace.
     net::BindServerSocket(*new net::TSockets(board));
-    net::BindPhotoSocket(*new net::TSockets(board));
+    auto* photos = new net::TSockets(board);
+    net::BindPhotoSocket(*photos);
+    net::Windows.SetPhotoHost = [photos](const std::string& host) { photos->IPAddr = host; };
     // The trace is a window of its own, so that the modal lobby, which
     // blocks the board and the board's windows, leaves it usable.
     net::ConnectDlg = new net::TConnectDlg(nullptr);
@@ -163,6 +165,13 @@ void InstallProgramOperations() {
   };
 
   net::Windows.SaveSettings = [] { engine::Ops.SaveSettings(); };
+  // A server error that ends the connection ends the program: the lobby,
+  // when it shows, closes with 4 and its cycle closes the board; during a
+  // match the board closes here.
+  net::LoginUi.CloseBoardWindow = [] {
+    if (!engine::Ops.LobbyVisible()) engine::Ops.CloseBoardWindow();
+  };
+  board::BoardCommands.OpenWebPage = [](const std::string& address) { lobby::OpenWebPage(address); };
 
   engine::EngineOps& ops = engine::Ops;
   ops.ReloadDefaultProfile = [] { engine::ReloadDefaultProfile(); };

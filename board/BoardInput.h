@@ -12,6 +12,7 @@
 
 #include "board/BoardSkin.h"
 #include "engine/GameState.h"
+#include "platform/base/Members.h"
 
 namespace board {
 
@@ -64,6 +65,10 @@ struct MoveView {
   // The refused move's text (the timed notice when hints are on).
   std::function<void(int message)> ReportError = [](int) {};
 };
+// Every member by name (see platform/base/Members.h).
+#define DICEBROOK_MOVEVIEW_MEMBERS(X) \
+  X(Invalidate) X(Animate) X(DieMarksChanged) X(TrayChanged) X(ReportError)
+DICEBROOK_MEMBER_LIST(MoveView, DICEBROOK_MOVEVIEW_MEMBERS);
 
 // One part move of the side to move: with `given`, of the checker at
 // (zone, point) by die 1 or 2; otherwise from the pending click at

@@ -12,10 +12,12 @@
 
 #include <filesystem>
 
+#include "board/Dlgprint.h"
 #include "board/GamePhase.h"
 #include "board/MainForm.h"
 #include "board/Services.h"
 #include "board/StartUpParts.h"
+#include "components/LFImage.h"
 #include "engine/Cube.h"
 #include "engine/GameMessages.h"
 #include "engine/GameRecord.h"
@@ -38,6 +40,7 @@ BoardCommandHooks BoardCommands{
     .Print = [](QWidget* w) {
       if (TMainForm* f = Board(w)) f->Imprime1Click();
     },
+    .PrinterSetup = [](QWidget* w) { RunPrinterSetup(w); },
     .ExportText = [](QWidget* w) {
       if (TMainForm* f = Board(w)) f->ExporterenTXT1Click();
     },
@@ -289,10 +292,14 @@ void ConnectBoardCommands(QMainWindow* form) {
     const QString name = watched->objectName();
     if (name == "Label16" || name == "Image6") engine::ConfirmKey = 1;
     else if (name == "Label17" || name == "Image7") engine::ConfirmKey = 2;
-    else if (name == "LFImage1") BoardCommands.BannerLink(form);
   });
-  for (const char* name : {"Label16", "Label17", "Image6", "Image7", "LFImage1"})
+  for (const char* name : {"Label16", "Label17", "Image6", "Image7"})
     if (QWidget* w = Find<QWidget>(form, name)) w->installEventFilter(clicks);
+  // The banner's own click and double click, as on the lobby's banner.
+  if (auto* banner = Find<components::TLFimage>(form, "LFImage1")) {
+    banner->OnClick = [form] { BoardCommands.BannerLink(form); };
+    banner->OnDblClick = [form] { BoardCommands.BannerLink(form); };
+  }
 }
 
 void EnableUndoControls(QWidget* form, bool enable) {

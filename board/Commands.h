@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/base/Members.h"
+
 class QMainWindow;
 class QWidget;
 
@@ -36,6 +38,14 @@ struct BoardCommandHooks {
   // The save dialog of a game file: the chosen file, empty when cancelled.
   std::function<std::string(QWidget* board, const std::string& folder, const std::string& filter)> ChooseGameFile = {};
 };
+// Every member by name (see platform/base/Members.h).
+#define DICEBROOK_BOARDCOMMANDHOOKS_MEMBERS(X) \
+  X(ShowOptions) X(ShowEvaluation) X(Print) X(PrinterSetup) X(ExportBitmap) X(ExportText) X(EloCalculator) \
+  X(ChatWindow) X(OperatorConsole) X(UnfinishedMatches) X(ServerResponseTime) X(OpponentResponseTime) \
+  X(OpponentCard) X(OpponentHistory) X(SendChatLine) X(ClearChat) X(ExportChat) X(BannerLink) \
+  X(OpenWebPage) X(ChooseGameFile)
+DICEBROOK_MEMBER_LIST(BoardCommandHooks, DICEBROOK_BOARDCOMMANDHOOKS_MEMBERS);
+
 extern BoardCommandHooks BoardCommands;
 
 // The product's web site, opened by the help command.

@@ -9,6 +9,7 @@
 
 #include "board/CubeDialogs.h"
 #include "platform/Dialog.h"
+#include "platform/base/Members.h"
 
 namespace Ui {
 class TOptionsDlg;
@@ -34,6 +35,11 @@ struct OptionsBoard {
   // The whole window is drawn again (the board turned round).
   std::function<void()> RefreshBoard = [] {};
 };
+// Every member by name (see platform/base/Members.h).
+#define DICEBROOK_OPTIONSBOARD_MEMBERS(X) \
+  X(CoordinatesPossible) X(SetSoundButtons) X(SetAutoRollButton) X(SetAutoSendButton) X(InvalidateBoard) \
+  X(RefreshBoard)
+DICEBROOK_MEMBER_LIST(OptionsBoard, DICEBROOK_OPTIONSBOARD_MEMBERS);
 
 // The radio index of a cube limit: 1 is "Aucun" (0), 128 the last (7).
 // Limits below 1 count as none, above 128 as 128, others as the power of

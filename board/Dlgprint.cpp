@@ -12,6 +12,7 @@
 #include <QSaveFile>
 
 #include <cmath>
+#include <optional>
 
 #include "board/BoardDiagram.h"
 #include "board/FileQuestions.h"
@@ -56,6 +57,19 @@ struct WaitCursor {
 char FirstChar(const QString& text, char fallback) {
   const std::string bytes = platform::FromQString(text);
   return bytes.empty() ? fallback : bytes[0];
+}
+
+// The printer and page the user last chose in the board's printer set-up.
+struct PrinterChoice {
+  QString Name;
+  QPageLayout Layout;
+};
+std::optional<PrinterChoice> chosenPrinter;
+
+void ApplyPrinterChoice(QPrinter& printer) {
+  if (!chosenPrinter) return;
+  if (!chosenPrinter->Name.isEmpty()) printer.setPrinterName(chosenPrinter->Name);
+  printer.setPageLayout(chosenPrinter->Layout);
 }
 
 }  // namespace
@@ -135,6 +149,7 @@ void TBkPrintDlg::FormCreate(bool translate) {
   ui->Notebook1->setCurrentIndex(ui->TabSet1->currentIndex());
   ui->Notebook2->setCurrentIndex(ui->TabSet2->currentIndex());
   printer_ = MakePrinter ? MakePrinter() : nullptr;
+  if (printer_) ApplyPrinterChoice(*printer_);
   ui->Button1->setEnabled(HasPrinter());
   ui->Button2->setEnabled(HasPrinter());
   if (!HasPrinter()) {
@@ -323,6 +338,18 @@ void OpenPrintDialog(TMainForm& owner) {
   dialog.exec();
   dialog.SaveSettings();
   owner.AppHint(QString());
+}
+
+void RunPrinterSetup(QWidget* owner) {
+  const std::unique_ptr<QPrinter> printer = MakePrinter ? MakePrinter() : nullptr;
+  if (!printer) {
+    engine::Ops.ShowMessage(engine::MsgText(kMsgNoPrinter), engine::kMsgKindInformation);
+    return;
+  }
+  ApplyPrinterChoice(*printer);
+  QPageSetupDialog setup(printer.get(), owner);
+  if (auto* board = qobject_cast<TMainForm*>(owner)) board->PlaceDialog(&setup);
+  if (setup.exec() == QDialog::Accepted) chosenPrinter = PrinterChoice{printer->printerName(), printer->pageLayout()};
 }
 
 void ExportGameTextAs(QWidget* owner) {

@@ -88,5 +88,9 @@ class TBkPrintDlg : public platform::Dialog {
 // "Exporter en TXT....".
 void OpenPrintDialog(TMainForm& owner);
 void ExportGameTextAs(QWidget* owner);
+// "&Configurer l'imprimante...": the platform's printer set-up; what the
+// user chose there is the start of every later print (message 370 without
+// a printer).
+void RunPrinterSetup(QWidget* owner);
 
 }  // namespace board

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/base/Members.h"
+
 class QObject;
 class QWidget;
 
@@ -52,6 +54,10 @@ struct PhaseHooks {
   std::function<void()> EraseMarker = [] {};
   std::function<bool()> Connected = [] { return false; };
 };
+// Every member by name (see platform/base/Members.h).
+#define DICEBROOK_PHASEHOOKS_MEMBERS(X) \
+  X(SetStatusText) X(EraseMarker) X(Connected)
+DICEBROOK_MEMBER_LIST(PhaseHooks, DICEBROOK_PHASEHOOKS_MEMBERS);
 
 // Everything SetGamePhase does after storing the phase.
 void RefreshForPhase(QWidget* form, int phase, const PhaseHooks& hooks);

@@ -210,7 +210,7 @@ void TMainForm::InstallOperations() {
 
 void TMainForm::FormCreate() {
   StagesRun.push_back(1);
-  ui->Frame1->hide();
+  ui->Frame1->show();  // the banner's frame stays; its picture comes with each match
   ui->Frame2->setModel(ui->Frame1);  // the chat edit wears the banner frame's skin
   ui->LFImage1->hide();
   ui->LFImage1->setToolTip(platform::ShortHint(platform::Hint(ui->LFImage1)));

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/base/Members.h"
+
 class QString;
 class QWidget;
 
@@ -49,6 +51,12 @@ struct StartUpParts {
   // The platform's plain message box for a fatal start-up condition.
   std::function<void(const QString& text)> ShowFatal;
 };
+// Every member by name (see platform/base/Members.h).
+#define DICEBROOK_STARTUPPARTS_MEMBERS(X) \
+  X(RunFirstConnection) X(SettingsLoaded) X(MessagesLoaded) X(LoadSounds) X(FreeSounds) X(LoadBearOffTable) \
+  X(FreeBearOffTable) X(CreateDialogs) X(FreeMessageRings) X(ProcessServerQueue) X(TickerStep) X(RunLobby) \
+  X(MatchInProgress) X(StopMatch) X(SocketsAvailable) X(ShowFatal)
+DICEBROOK_MEMBER_LIST(StartUpParts, DICEBROOK_STARTUPPARTS_MEMBERS);
 
 extern StartUpParts Parts;
 

@@ -16,6 +16,7 @@
 #include "engine/PlayerFiles.h"
 #include "engine/Records.h"
 #include "platform/Dialog.h"
+#include "platform/base/Members.h"
 
 namespace Ui {
 class TDlgVainqeur;
@@ -40,6 +41,11 @@ struct ResultLinks {
   // The lobby's side of a match-log line.
   std::function<engine::MatchLogContext()> MatchLogContext;
 };
+// Every member by name (see platform/base/Members.h).
+#define DICEBROOK_RESULTLINKS_MEMBERS(X) \
+  X(SendEndGame) X(SendRaw) X(OpponentSessionId) X(MatchLogContext)
+DICEBROOK_MEMBER_LIST(ResultLinks, DICEBROOK_RESULTLINKS_MEMBERS);
+
 extern ResultLinks Results;
 
 // Counts a game of `cube` x `gameValue` won by record slot `slot` (1 or 2)

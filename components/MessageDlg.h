@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/Dialog.h"
+#include "platform/base/Members.h"
 
 namespace Ui {
 class TMessageDlg;
@@ -37,6 +38,11 @@ class TMessageDlg : public platform::Dialog {
 struct MessageBoxParts {
   std::function<void(QWidget* box)> Place;
 };
+// Every member by name (see platform/base/Members.h).
+#define DICEBROOK_MESSAGEBOXPARTS_MEMBERS(X) \
+  X(Place)
+DICEBROOK_MEMBER_LIST(MessageBoxParts, DICEBROOK_MESSAGEBOXPARTS_MEMBERS);
+
 extern MessageBoxParts MessageBoxOps;
 
 // Makes the engine's message boxes real windows.

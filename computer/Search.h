@@ -11,6 +11,7 @@
 #include "computer/Style.h"
 #include "engine/GameModel.h"
 #include "engine/Operations.h"
+#include "platform/base/Members.h"
 
 namespace computer {
 
@@ -44,6 +45,10 @@ struct SearchHooks {
   std::function<bool()> Poll = PollStop;
   ProgressFn Progress;
 };
+// Every member by name (see platform/base/Members.h).
+#define DICEBROOK_SEARCHHOOKS_MEMBERS(X) \
+  X(Poll) X(Progress)
+DICEBROOK_MEMBER_LIST(SearchHooks, DICEBROOK_SEARCHHOOKS_MEMBERS);
 
 // Work counters, summed over every search since the last reset.
 struct SearchCounters {

@@ -9,6 +9,7 @@
 
 #include "computer/Moves.h"
 #include "engine/GameModel.h"
+#include "platform/base/Members.h"
 
 namespace computer {
 
@@ -37,6 +38,10 @@ struct ThinkingHost {
   std::function<std::string(int number)> MessageText = [](int) { return std::string(); };
   std::function<engine::Side()> SideToMove = [] { return engine::kWhite; };
 };
+// Every member by name (see platform/base/Members.h).
+#define DICEBROOK_THINKINGHOST_MEMBERS(X) \
+  X(DiePlace) X(Invalidate) X(MessageText) X(SideToMove)
+DICEBROOK_MEMBER_LIST(ThinkingHost, DICEBROOK_THINKINGHOST_MEMBERS);
 
 class ThinkingDisplay {
  public:

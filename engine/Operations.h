@@ -18,6 +18,7 @@
 #include "engine/PointBoard.h"
 #include "engine/Records.h"
 #include "engine/ShowMessage.h"
+#include "platform/base/Members.h"
 
 namespace engine {
 
@@ -242,6 +243,23 @@ struct EngineOps {
   std::function<void()> EndGameAndPurge = [] {};
   std::function<void(const std::string& text)> SendCommand = [](const std::string&) {};
 };
+// Every member by name (see platform/base/Members.h).
+#define DICEBROOK_ENGINEOPS_MEMBERS(X) \
+  X(RefreshForPhase) X(RedrawBoard) X(RedrawDice) X(RedrawCube) X(RedrawChecker) X(ShowCup) \
+  X(PlayGameSound) X(SetBoardCursor) X(PumpMessages) X(Delay) X(Quitting) X(ExitProgram) X(ShowMessage) \
+  X(ShowNotice) X(RunMessageBox) X(MessageText) X(ProtectSecret) X(UnprotectSecret) X(ScreenHeight) \
+  X(LookUpBrowser) X(GatherWindowSettings) X(SetComputerStyle) X(SetThinkingDisplay) X(MustPlayLargerDie) \
+  X(NewGame) X(ReloadDefaultProfile) X(EraseDice) X(EraseDie) X(RedrawDoubletCount) X(ShowConfirmControls) \
+  X(ShowStatusText) X(ShowMatchHeader) X(ShowPlayerNames) X(EnableByTag) X(EnableUndo) \
+  X(EnableResignControls) X(EnableDoubleCommand) X(UndoLastMove) X(TryHumanMove) X(CubeAtMouse) \
+  X(CtrlHeldAtClick) X(NoticeVisible) X(HideNotice) X(SetNoticesEnabled) X(AskDouble) X(AskResign) \
+  X(ShowGameResult) X(ShowEvaluation) X(LobbyExists) X(LobbyVisible) X(PostOpenLobby) X(CloseBoardWindow) \
+  X(SaveSettings) X(IsConnected) X(Disconnect) X(NowMs) X(DelayUnlessStopped) X(CanPlayDieFor) \
+  X(HasSingleMove) X(IsLegalPlay) X(LoadComputerPlayer) X(LoadDefaultComputerPlayer) X(ChooseComputerMove) \
+  X(ComputerDoubles) X(ComputerTakes) X(PairPlayersStatistics) X(ClearServerMessageFlag) \
+  X(GameMessagePending) X(WaitDouble) X(WaitCubeAnswer) X(ReceiveMoves) X(SendDouble) X(SendNoDouble) \
+  X(SendCubeAnswer) X(SendMoves) X(SendSavePosition) X(ExchangeGameStart) X(EndGameAndPurge) X(SendCommand)
+DICEBROOK_MEMBER_LIST(EngineOps, DICEBROOK_ENGINEOPS_MEMBERS);
 
 extern EngineOps Ops;
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "components/DialogFont.h"
+#include "platform/base/Members.h"
 
 namespace lobby {
 
@@ -32,6 +33,11 @@ struct ActionOps {
   // Starts the browser on an address; false when that failed.
   std::function<bool(const std::string& address)> OpenUrlInBrowser = [](const std::string&) { return false; };
 };
+// Every member by name (see platform/base/Members.h).
+#define DICEBROOK_ACTIONOPS_MEMBERS(X) \
+  X(ShowPreview) X(ResultDialogOpen) X(SendMidMovePosition) X(OpenUrlInBrowser)
+DICEBROOK_MEMBER_LIST(ActionOps, DICEBROOK_ACTIONOPS_MEMBERS);
+
 extern ActionOps Actions;
 
 // Asks the server for a match's position and fills the preview's header;

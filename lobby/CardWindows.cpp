@@ -3,7 +3,12 @@
 // of the lobby.
 #include <QGroupBox>
 
+#include "board/Commands.h"
+#include "lobby/Countries.h"
 #include "lobby/Dlgcarte.h"
+#include "lobby/Dlginv.h"
+#include "platform/Text.h"
+#include "ui_Dlginv.h"
 #include "lobby/Dlgelo.h"
 #include "lobby/Dlghist.h"
 #include "lobby/Dlgpref.h"
@@ -38,12 +43,24 @@ std::filesystem::path PrivateFilePath() {
 void InstallCardWindows(TServDlg* lobby) {
   if (!EloDlg) EloDlg = new TEloDlg(lobby);
   Others.ShowEloCalculator = ShowEloCalculator;
+  board::BoardCommands.EloCalculator = [](QWidget*) { Elo1Click(); };
   if (!CarteDlg) CarteDlg = new TCarteDlg(lobby);
   Others.RequestPlayerInfo = RequestPlayerInfo;
   net::PhotoWindows.PhotoArrived = [before = net::PhotoWindows.PhotoArrived](const std::string& name) {
     before(name);
     if (CarteDlg) CarteDlg->PhotoArrived(name);
   };
+  net::PhotoWindows.ShowPhotoStatus = [](const std::string& text) {
+    if (CarteDlg) CarteDlg->ShowPhotoStatus(text);
+    if (InvDlg) {
+      InvDlg->ui->LabelD->setText(platform::ToQString(text));
+      InvDlg->ui->LabelD->show();
+    }
+  };
+  net::Windows.ShowCardAddress = [] {
+    if (CarteDlg) CarteDlg->ShowAddress();
+  };
+  net::Windows.AddCountryEntry = [lobby](const std::string& entry) { AddCountryLine(*lobby->ComboBox3, entry); };
   net::Windows.ShowPlayerInfo = ShowPlayerInfo;
   net::LoginUi.OwnCardRequested = [](std::int64_t) { OwnCardExpected = true; };
   net::SocketOps.SetOwnCardFlag = [] { OwnCardExpected = true; };
@@ -65,6 +82,9 @@ void InstallCardWindows(TServDlg* lobby) {
   }
   InstallPreferences(lobby);
   InstallInvitationCard();
+  net::LoginUi.RequestRatingList = [] {
+    if (RankingPage) RankingPage->SpeedButton1Click();
+  };
   net::Windows.RankingChanged = [] {
     if (RankingPage) RankingPage->RankingChanged();
   };

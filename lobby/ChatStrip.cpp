@@ -17,6 +17,7 @@
 #include "lobby/Dlgchat.h"
 #include "lobby/Icons.h"
 #include "lobby/Dlgrmatc.h"
+#include "lobby/Dlgserv.h"
 #include "lobby/LobbyOps.h"
 #include "lobby/base/ChatLines.h"
 #include "lobby/base/Preferences.h"
@@ -186,6 +187,16 @@ void SpeedButton43Click(board::TMainForm& form) {
   form.ui->Memo1->clear();
 }
 
+namespace {
+// The server's response time is asked from the board's menu and from the
+// lobby's own card page; one answer at a time, so both wait for it.
+void SetPingControlsEnabled(board::TMainForm* board, bool enabled) {
+  board::SetCommandEnabled(board, "TempsdaccsServeur1", enabled);
+  if (ServDlg)
+    if (auto* button = ServDlg->findChild<QWidget*>("BitBtn7")) button->setEnabled(enabled);
+}
+}  // namespace
+
 void InstallChatStrip(board::TMainForm& form) {
   board::TMainForm* f = &form;
   Ui::TMainForm& ui = *form.ui;
@@ -202,6 +213,7 @@ void InstallChatStrip(board::TMainForm& form) {
   ui.Image8->setMouseTracking(false);
 
   net::Windows.AddStripLine = [f](const std::string& line) { AddStripLine(*f, line); };
+  net::Windows.EnablePingControls = [f] { SetPingControlsEnabled(f, true); };
   ChatOps.ShowBoardIndicator = [f](bool on) { f->ui->PaintBox1->setVisible(on); };
   board::BoardCommands.SendChatLine = [f](QWidget*) { SpeedButton43Click(*f); };
   board::BoardCommands.ClearChat = [f](QWidget*) { f->ui->ListBox1->clear(); };
@@ -228,7 +240,7 @@ void InstallChatStrip(board::TMainForm& form) {
                           std::to_string(net::TickCountNow()));
   };
   board::BoardCommands.ServerResponseTime = [f](QWidget*) {
-    board::SetCommandEnabled(f, "TempsdaccsServeur1", false);
+    SetPingControlsEnabled(f, false);
     net::Outgoing.Command("@STo:" + Nickname + ":#Ping:" + Nickname + ":" + std::to_string(net::TickCountNow()));
   };
   board::BoardCommands.UnfinishedMatches = [f](QWidget*) {

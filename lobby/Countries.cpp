@@ -95,6 +95,10 @@ class CountryDelegate : public QStyledItemDelegate {
 
 }  // namespace
 
+void AddCountryLine(QComboBox& combo, const std::string& line) {
+  combo.addItem(platform::ToQString(line.substr(0, line.find('|'))), platform::ToQString(line));
+}
+
 void InstallCountryDrawing(QComboBox* combo) { combo->view()->setItemDelegate(new CountryDelegate(combo)); }
 
 }  // namespace lobby

@@ -30,5 +30,7 @@ QPixmap FlagPicture(std::string_view code);
 // "(XX)" code in the name) at left + 2, the name at left + 25.
 void DrawCountryLine(QPainter& painter, const QRect& rect, std::string_view line, const QColor& text);
 void InstallCountryDrawing(QComboBox* combo);
+// A combo line "name|CODE": the name shown, the whole line kept as its data.
+void AddCountryLine(QComboBox& combo, const std::string& line);
 
 }  // namespace lobby

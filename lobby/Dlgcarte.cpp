@@ -153,7 +153,7 @@ void TCarteDlg::Fill(const PlayerCard& card) {
   ui->Label1->setText(Q(TrimCopy(card.FullName).empty() ? std::string("??????") : card.FullName));
   ui->Label4->setText(Q(card.Nickname));
   ui->LabeliP->setText(Q(card.Address));
-  ui->LabeliP->setVisible(net::OperatorLevel != 0);
+  ui->LabeliP->setVisible(addressShown_);
   ui->Label2->setText(Q(card.Text1));
   ui->Label5->setText(Q(card.Text2));
   ui->Label10->setText(Q(card.Further));
@@ -189,6 +189,16 @@ void TCarteDlg::SetPhotoAndFlag(const std::string& country, const std::string& p
 void TCarteDlg::PhotoArrived(const std::string& name) {
   if (name != photo_ || !net::IsSafePhotoName(name)) return;
   if (ui->LFimage1->LoadFromFile(PhotoPath(name).string())) ui->LabelD->hide();
+}
+
+void TCarteDlg::ShowPhotoStatus(const std::string& text) {
+  ui->LabelD->setText(Q(text));
+  ui->LabelD->show();
+}
+
+void TCarteDlg::ShowAddress() {
+  addressShown_ = true;
+  ui->LabeliP->show();
 }
 
 bool TCarteDlg::LoadMap(int number) {

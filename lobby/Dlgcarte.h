@@ -31,6 +31,10 @@ class TCarteDlg : public platform::Dialog {
   void ShowLocation(const std::string& position, bool own);
   std::string GetLocation() const;
   void PhotoArrived(const std::string& name);
+  // A photo that did not come: its message in place of the picture.
+  void ShowPhotoStatus(const std::string& text);
+  // An operator sees each card's network address from now on.
+  void ShowAddress();
 
   int MapNumber() const { return map_; }
   bool MapShown() const { return mapShown_; }
@@ -53,6 +57,7 @@ class TCarteDlg : public platform::Dialog {
   bool own_ = false;
   bool mapShown_ = false;
   bool dragging_ = false;
+  bool addressShown_ = false;
 };
 
 extern TCarteDlg* CarteDlg;

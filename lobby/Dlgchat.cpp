@@ -49,6 +49,11 @@ namespace lobby {
 TChatDlg* ChatDlg = nullptr;
 ChatWindowOps ChatOps;
 
+void SystemBeep() {
+  if (ChatOps.Beep) ChatOps.Beep();
+  else QApplication::beep();
+}
+
 namespace S = engine::Settings;
 
 namespace {
@@ -448,10 +453,7 @@ void TChatDlg::AddMessage(int kind, const std::string& raw) {
   if (!isPrivate && list->currentRow() == last - 1 && !selectionMoved) list->setCurrentRow(last);
   if (!isPrivate && selectionMoved && list->currentRow() == last - 1) list->setCurrentRow(last);
   if (IsOwnChatLine(line)) return;
-  if (S::Sound::BeepM) {
-    if (ChatOps.Beep) ChatOps.Beep();
-    else QApplication::beep();
-  }
+  if (S::Sound::BeepM) SystemBeep();
   if (isActiveWindow()) return;
   if (isPrivate) ChatOps.ShowBoardIndicator(true);
   if (isMinimized() || !isVisible()) ChatOps.ShowLobbyIndicator(true);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "lobby/base/Players.h"
+#include "platform/base/Members.h"
 
 class QMenu;
 class QTimer;
@@ -36,7 +37,14 @@ struct ChatWindowOps {
   std::function<void(bool on)> ShowBoardIndicator = [](bool) {};  // TMainForm.PaintBox1
   std::function<void(bool on)> ShowLobbyIndicator = [](bool) {};  // the lobby's and our own
 };
+// Every member by name (see platform/base/Members.h).
+#define DICEBROOK_CHATWINDOWOPS_MEMBERS(X) \
+  X(Beep) X(ShowBoardIndicator) X(ShowLobbyIndicator)
+DICEBROOK_MEMBER_LIST(ChatWindowOps, DICEBROOK_CHATWINDOWOPS_MEMBERS);
+
 extern ChatWindowOps ChatOps;
+// The system beep (ChatOps.Beep when set).
+void SystemBeep();
 
 class TChatDlg : public QWidget {
   Q_OBJECT

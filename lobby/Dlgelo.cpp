@@ -5,7 +5,11 @@
 #include <QLineEdit>
 #include <QSpinBox>
 
+#include <cstdlib>
+#include <optional>
+
 #include "board/MainForm.h"
+#include "engine/GameState.h"
 #include "components/FormCatalog.h"
 #include "engine/Folders.h"
 #include "lobby/Dlgserv.h"
@@ -14,6 +18,8 @@
 #include "lobby/base/Players.h"
 #include "lobby/base/Preferences.h"
 #include "lobby/base/Text.h"
+#include "net/Commands.h"
+#include "net/MatchMessages.h"
 #include "platform/Form.h"
 #include "platform/Text.h"
 #include "ui_Dlgelo.h"
@@ -130,6 +136,67 @@ void ShowEloCalculator(int experience, int length, double rating) {
   ui.SpinEdit5->setValue(shownLength);
   ui.SpinEdit7->setValue(shownLength);
   if (board::MainForm) board::MainForm->PlaceDialog(EloDlg);
+  EloDlg->exec();
+}
+
+namespace {
+
+struct EloRecord {
+  std::string Elo;
+  int Experience = 0;
+};
+
+// A player of the match as the lobby knows him; a resumed match against the
+// computer plays under a substitute name, so its "Quillmarble" is unknown.
+std::optional<EloRecord> KnownPlayer(const std::string& name) {
+  if (engine::Game.MatchLength < 0 && name == net::kComputerOpponent) return std::nullopt;
+  const auto player = FindPlayer(name);
+  if (!player) return std::nullopt;
+  return EloRecord{FormatRating(player->Elo), player->Experience};
+}
+
+// The server's "@GetElo:" answer: rating ":" experience.
+EloRecord ServerEloAnswer() {
+  const std::string& answer = net::GetEloAnswer;
+  const std::size_t colon = answer.find(':');
+  EloRecord r{answer.substr(0, colon), 0};
+  if (colon != std::string::npos) r.Experience = ParseInt(answer.substr(colon + 1)).value_or(0);
+  return r;
+}
+
+}  // namespace
+
+void Elo1Click() {
+  if (!EloDlg) return;
+  Ui::TEloDlg& ui = *EloDlg->ui;
+  const engine::GameState& game = engine::Game;
+  const bool resumedAgainstComputer = game.MatchLength < 0;
+  const auto record = [&](const std::string& name) {
+    if (const auto known = KnownPlayer(name)) return *known;
+    return resumedAgainstComputer ? ServerEloAnswer() : EloRecord{"1500.00", 0};
+  };
+  const EloRecord first = record(game.PlayerName[0]), second = record(game.PlayerName[1]);
+  ui.Edit1->setText(Q(first.Elo));
+  ui.SpinEdit3->setValue(first.Experience);
+  ui.Edit2->setText(Q(second.Elo));
+  ui.SpinEdit4->setValue(second.Experience);
+  // An unrated match's code carries its length above 20000.
+  int length = std::abs(game.MatchLength);
+  if (length > 20000) length -= 20000;
+  ui.SpinEdit5->setValue(length);
+  ui.SpinEdit7->setValue(length);
+  if (board::MainForm) board::MainForm->PlaceDialog(EloDlg);
+  ui.TabbedNotebook1->setCurrentWidget(ui.TabOther);
+  if (!game.Spectator) {
+    ui.TabbedNotebook1->setCurrentWidget(ui.TabPlayer);
+    const std::string me = ServDlg ? B(ServDlg->ui->Edit1->text()) : std::string();
+    if (const auto own = FindPlayer(me)) {
+      ui.Label22->setText(Q(FormatRating(own->Elo)));
+      ui.Label24->setText(QString::number(own->Experience));
+    }
+    const auto opponent = KnownPlayer(game.OpponentName);
+    ui.Label35->setText(Q(opponent ? opponent->Elo : ServerEloAnswer().Elo));
+  }
   EloDlg->exec();
 }
 

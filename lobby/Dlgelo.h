@@ -35,5 +35,8 @@ extern TEloDlg* EloDlg;
 // TServDlg.ShowEloCalculator: the opponent's rating and experience, the
 // match length; the user's own record comes from the lobby's nickname.
 void ShowEloCalculator(int experience, int length, double rating);
+// TMainForm.Elo1Click: the two players of the board's match and its length;
+// the user's own page unless he watches.
+void Elo1Click();
 
 }  // namespace lobby

@@ -9,6 +9,8 @@
 #include "components/Translate.h"
 #include "engine/Folders.h"
 #include "engine/Operations.h"
+#include "engine/Settings.h"
+#include "lobby/Dlgchat.h"
 #include "lobby/Dlgserv.h"
 #include "lobby/LobbyOps.h"
 #include "lobby/WindowLanguage.h"
@@ -418,6 +420,9 @@ void PollInvitations(QWidget* owner) {
 }
 
 void InstallInvitationHooks() {
+  net::Windows.InvitationBeep = [] {
+    if (engine::Settings::Sound::BeepI) SystemBeep();
+  };
   Hooks.InvitationDialogOpen = [] { return InvDlg != nullptr; };
   Hooks.InvitationDialogPage = [] { return InvDlg ? InvDlg->Page() : 0; };
   Hooks.TurnInvitationDialog = [](int page) {

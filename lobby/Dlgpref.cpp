@@ -38,6 +38,7 @@
 #include "lobby/base/Preferences.h"
 #include "lobby/base/Text.h"
 #include "net/Connection.h"
+#include "net/FirstConnection.h"
 #include "net/Login.h"
 #include "net/Notices.h"
 #include "net/Outgoing.h"
@@ -188,6 +189,8 @@ TPrefDlg::TPrefDlg(QWidget* owner) : platform::Dialog(owner), ui(std::make_uniqu
   LoadSettings();
 }
 
+void TPrefDlg::SyncColourButtons() { (S::Players::OneWhite ? ui->RadioButton4 : ui->RadioButton5)->setChecked(true); }
+
 TPrefDlg::~TPrefDlg() {
   if (PrefDlg == this) PrefDlg = nullptr;
 }
@@ -203,7 +206,7 @@ void TPrefDlg::LoadSettings() {
   ui->CheckBox4->setChecked(S::Pref::Class);
   ui->CheckBox6->setChecked(S::Pref::Localisation);
   ui->CheckBox5->setChecked(S::Pref::Unfinished);
-  (S::Players::OneWhite ? ui->RadioButton4 : ui->RadioButton5)->setChecked(true);
+  SyncColourButtons();
   // A box already in its state sends no signal: the lobby's copies follow
   // the settings all the same.
   Prefs.HoldInvitations = S::Pref::Attente;
@@ -452,6 +455,9 @@ void InstallPreferences(TServDlg* lobby) {
   };
   net::Windows.ShowPhotoSizeLimit = [](int bytes) {
     if (PrefDlg) PrefDlg->ShowPhotoSizeLimit(bytes);
+  };
+  net::FirstConnectionUi.SyncColourButtons = [] {
+    if (PrefDlg) PrefDlg->SyncColourButtons();
   };
   net::LoginUi.OwnCardRequested = [before = net::LoginUi.OwnCardRequested](std::int64_t tick) {
     before(tick);

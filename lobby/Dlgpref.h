@@ -64,6 +64,8 @@ class TPrefDlg : public platform::Dialog {
   int BrowsedIndex() const { return browsed_; }
 
   void OKBtnClick();
+  // "Je joue les blancs" / "Je joue les noirs" as [Players] OneWhite says.
+  void SyncColourButtons();
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -222,11 +222,8 @@ void TServDlg::FormCreate() {
   waitingText_ = ui->Label20->text();
   std::vector<std::string> countries;
   if (!engine::ProgramFolder.empty()) countries = ReadCountryList(CountryListFile(Prefs.Language));
-  for (const std::string& line : countries) {
-    ComboBox3->addItem(Q(line.substr(0, line.find('|'))), Q(line));
-  }
-  for (const std::string& line : WithoutBracketedLines(countries))
-    ComboBox5->addItem(Q(line.substr(0, line.find('|'))), Q(line));
+  for (const std::string& line : countries) AddCountryLine(*ComboBox3, line);
+  for (const std::string& line : WithoutBracketedLines(countries)) AddCountryLine(*ComboBox5, line);
   InstallCountryDrawing(ComboBox3);
   InstallCountryDrawing(ComboBox5);
   ui->ComboBox2->setCurrentIndex(std::clamp(S::Display::Sortserv, 0, static_cast<int>(kSortNone)));

@@ -20,6 +20,7 @@
 #include "lobby/Dlgchat.h"
 #include "board/MainForm.h"
 #include "lobby/Dlginv.h"
+#include "lobby/Dlgpref.h"
 #include "lobby/Dlgrmatc.h"
 #include "lobby/Dlgserv.h"
 #include "lobby/LobbyCycle.h"
@@ -127,7 +128,6 @@ void InstallLobby(TServDlg* lobby) {
   net::Windows.EnableWatchButton = [&ui] { ui.Button7->setEnabled(true); };
   net::Windows.ResetLobbyModalResult = [lobby] { lobby->SetModalResult(platform::mrNone); };
   net::Windows.TickNoInvitations = [&ui] { ui.CheckBox5->setChecked(true); };
-  net::Windows.EnablePingControls = [] {};
   engine::Ops.LobbyExists = [] { return ServDlg != nullptr; };
   engine::Ops.LobbyVisible = [lobby] { return lobby->isVisible(); };
 
@@ -222,6 +222,7 @@ int RunLobbyCycle(QWidget* board) {
       if (!net::LoginName.empty() && net::LoginName.front() != '>') ui.Edit2->setFocus();
     }
   }
+  if (PrefDlg) PrefDlg->SyncColourButtons();
   ui.CheckBox4->setChecked(!net::SavePassword);
   if (net::ServerIndex >= 0 && net::ServerIndex < ui.ComboBox1->count()) ui.ComboBox1->setCurrentIndex(net::ServerIndex);
   else ui.ComboBox1->setCurrentIndex(0);

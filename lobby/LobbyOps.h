@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/base/Members.h"
+
 namespace lobby {
 
 struct LobbyWindowOps {
@@ -39,6 +41,12 @@ struct LobbyWindowOps {
   // The invitation dialog's waiting texts (Label14, Button6).
   std::function<void()> UpdateInvitationCounters = [] {};
 };
+// Every member by name (see platform/base/Members.h).
+#define DICEBROOK_LOBBYWINDOWOPS_MEMBERS(X) \
+  X(WriteMessageTo) X(RequestPlayerInfo) X(ShowHistory) X(SavePreferences) X(RepaintChatPlayers) \
+  X(SelectChatMatch) X(SelectedLineOf) X(ShowEloCalculator) X(ShowChat) X(AskMessageText) \
+  X(AddPrivateChatLine) X(ShowPreferences) X(LoadMessages) X(SetChatCaption) X(UpdateInvitationCounters)
+DICEBROOK_MEMBER_LIST(LobbyWindowOps, DICEBROOK_LOBBYWINDOWOPS_MEMBERS);
 
 extern LobbyWindowOps Others;
 

@@ -12,6 +12,7 @@
 
 #include "components/Effects.h"
 #include "components/LFImage.h"
+#include "board/Commands.h"
 #include "board/Services.h"
 #include "engine/Folders.h"
 #include "engine/Settings.h"
@@ -389,14 +390,15 @@ class LobbyShowWatch : public QObject {
 
 }  // namespace
 
+void BannerLinkClick() {
+  if (PubDlg && !PubDlg->Text("Label6").empty()) OpenWebPage(BannerClickUrl);
+}
+
 void ConnectLobbyBanner(components::TLFimage& control) {
   const QPointer<components::TLFimage> guarded(&control);
   BannerOps.LobbyBanner = [guarded] { return guarded.data(); };
-  const auto open = [] {
-    if (PubDlg && !PubDlg->Text("Label6").empty()) OpenWebPage(BannerClickUrl);
-  };
-  control.OnClick = open;
-  control.OnDblClick = open;
+  control.OnClick = BannerLinkClick;
+  control.OnDblClick = BannerLinkClick;
   control.window()->installEventFilter(new LobbyShowWatch(control));
 }
 
@@ -416,8 +418,8 @@ void InstallBanner(QWidget* board) {
   if (auto* banner = board ? board->findChild<components::TLFimage*>("LFImage1") : nullptr) {
     const QPointer<components::TLFimage> guarded(banner);
     BannerOps.BoardBanner = [guarded] { return guarded.data(); };
-    banner->OnDblClick = [] { OpenWebPage(BannerClickUrl); };
   }
+  board::BoardCommands.BannerLink = [](QWidget*) { BannerLinkClick(); };
 }
 
 }  // namespace lobby

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/Dialog.h"
+#include "platform/base/Members.h"
 
 class QTimer;
 
@@ -35,6 +36,11 @@ struct BannerControls {
   std::function<components::TLFimage*()> LobbyBanner = [] { return nullptr; };
   std::function<components::TLFimage*()> BoardBanner = [] { return nullptr; };
 };
+// Every member by name (see platform/base/Members.h).
+#define DICEBROOK_BANNERCONTROLS_MEMBERS(X) \
+  X(LobbyBanner) X(BoardBanner)
+DICEBROOK_MEMBER_LIST(BannerControls, DICEBROOK_BANNERCONTROLS_MEMBERS);
+
 extern BannerControls BannerOps;
 
 // The address a click on a banner opens.
@@ -115,6 +121,9 @@ extern TPubDlg* PubDlg;
 // and, while connected, the minute timer starts; a click opens the banner's
 // address when a banner with a link is shown.
 void ConnectLobbyBanner(components::TLFimage& control);
+// TServDlg.LFImage1DblClick, also the board banner's click: the shown
+// banner's address, once a banner with a link has been shown.
+void BannerLinkClick();
 // Sets BannerPalette from the display and shows the current banner.
 void SetUpLobbyBanner(components::TLFimage& control);
 

@@ -96,7 +96,7 @@ TRankingPage::TRankingPage(TServDlg* lobby) : QObject(lobby), lobby_(lobby) {
     ListBox5->viewport()->update();
   };
   Header2->OnSized = [this](components::THeaderSort*, int, int) { ListBox5->viewport()->update(); };
-  connect(SpeedButton1, &QToolButton::clicked, this, [this] { Request("@Class:20", false); });
+  connect(SpeedButton1, &QToolButton::clicked, this, &TRankingPage::SpeedButton1Click);
   connect(SpeedButton2, &QToolButton::clicked, this, [this] { Request("@ClassE:20", false); });
   connect(SpeedButton3, &QToolButton::clicked, this, [this] { Request("@ClassM:", true); });
   connect(SpeedButton5, &QToolButton::clicked, this, &TRankingPage::SpeedButton5Click);
@@ -121,6 +121,8 @@ void TRankingPage::Request(const std::string& command, bool countries) {
   EnableButtons(false);
   net::Outgoing.Command(command);
 }
+
+void TRankingPage::SpeedButton1Click() { Request("@Class:20", false); }
 
 void TRankingPage::SpeedButton5Click() {
   const std::string line = B(lobby_->ComboBox5->currentData().toString());

@@ -39,6 +39,7 @@ class TRankingPage : public QObject {
 
   bool CountryRanking() const { return countries_; }
   void Request(const std::string& command, bool countries);
+  void SpeedButton1Click();  // the players by Elo
   void SpeedButton5Click();
   void SpeedButton4Click();
   // The server's lines changed: the list follows, the buttons come back.

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/base/Members.h"
+
 namespace net {
 
 // What RunFirstConnection asks of the welcome screen (TPresDlg), the three
@@ -45,6 +47,13 @@ struct FirstConnectionScreens {
   // The preferences' colour buttons follow the stored colour choice.
   std::function<void()> SyncColourButtons = [] {};
 };
+// Every member by name (see platform/base/Members.h).
+#define DICEBROOK_FIRSTCONNECTIONSCREENS_MEMBERS(X) \
+  X(Create) X(Free) X(SelectLanguage) X(SetWizardServer) X(SetWizardLogin) X(WizardNickname) \
+  X(WizardPassword) X(ShowWelcome) X(LobbyExists) X(LobbyServerIndex) X(SetLobbyServerIndex) \
+  X(LobbyNicknameField) X(LobbyPasswordField) X(SetLobbyNicknameField) X(SetLobbyPasswordField) \
+  X(FocusConnectButton) X(FocusPasswordField) X(SetAskPasswordBox) X(SyncColourButtons)
+DICEBROOK_MEMBER_LIST(FirstConnectionScreens, DICEBROOK_FIRSTCONNECTIONSCREENS_MEMBERS);
 
 extern FirstConnectionScreens FirstConnectionUi;
 

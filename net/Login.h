@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/Members.h"
+
 namespace net {
 
 // The number that tells the server which client build speaks to it.
@@ -76,6 +78,13 @@ struct LoginWindows {
   // Arms a one-shot timer on the message loop; nothing where there is none.
   std::function<void(int ms, std::function<void()> due)> StartTimer = [](int, std::function<void()>) {};
 };
+// Every member by name (see platform/base/Members.h).
+#define DICEBROOK_LOGINWINDOWS_MEMBERS(X) \
+  X(EnableConnectionPage) X(EnableCancelButton) X(CloseLobby) X(InstallExceptionHandler) \
+  X(DisableMatchSortButton) X(OwnCardRequested) X(RepaintLobby) X(RequestRatingList) X(SetLobbyCaption) \
+  X(ServerName) X(RunVerification) X(CloseBoardWindow) X(ScreenWidth) X(BoardSkinLetter) \
+  X(ServerSocketOpen) X(CloseServerSocket) X(TraceMessage) X(StartTimer)
+DICEBROOK_MEMBER_LIST(LoginWindows, DICEBROOK_LOGINWINDOWS_MEMBERS);
 
 extern LoginWindows LoginUi;
 

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/base/Members.h"
+
 namespace net {
 
 struct OutgoingPath {
@@ -13,6 +15,10 @@ struct OutgoingPath {
   // Bytes sent as they stand.
   std::function<void(const std::string& bytes)> Raw = [](const std::string&) {};
 };
+// Every member by name (see platform/base/Members.h).
+#define DICEBROOK_OUTGOINGPATH_MEMBERS(X) \
+  X(Command) X(Raw)
+DICEBROOK_MEMBER_LIST(OutgoingPath, DICEBROOK_OUTGOINGPATH_MEMBERS);
 
 extern OutgoingPath Outgoing;
 

@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/Members.h"
+
 namespace net {
 
 class TSockets;
@@ -38,6 +40,11 @@ struct PhotoOps {
   // Both show message 344 in LabelD.
   std::function<void(const std::string& text)> ShowPhotoStatus = [](const std::string&) {};
 };
+// Every member by name (see platform/base/Members.h).
+#define DICEBROOK_PHOTOOPS_MEMBERS(X) \
+  X(PhotoArrived) X(ShowPhotoStatus)
+DICEBROOK_MEMBER_LIST(PhotoOps, DICEBROOK_PHOTOOPS_MEMBERS);
+
 extern PhotoOps PhotoWindows;
 
 // The photo being fetched.

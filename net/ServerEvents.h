@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/base/Members.h"
+
 namespace net {
 
 class TSockets;
@@ -22,6 +24,11 @@ struct ServerSocketOps {
   // Ends the lobby's modal run with this result.
   std::function<void(int result)> CloseLobby = [](int) {};
 };
+// Every member by name (see platform/base/Members.h).
+#define DICEBROOK_SERVERSOCKETOPS_MEMBERS(X) \
+  X(ResetConnectionPage) X(ClearMessageStoreLoaded) X(SetOwnCardFlag) X(CloseLobby)
+DICEBROOK_MEMBER_LIST(ServerSocketOps, DICEBROOK_SERVERSOCKETOPS_MEMBERS);
+
 extern ServerSocketOps SocketOps;
 
 inline constexpr int kMsgConnectionLost = 70;

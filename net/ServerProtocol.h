@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/Members.h"
+
 namespace net {
 
 class TSockets;
@@ -97,6 +99,12 @@ struct ServerQueueOps {
   // Milliseconds of a steady clock.
   std::function<std::int64_t()> TickCount;
 };
+// Every member by name (see platform/base/Members.h).
+#define DICEBROOK_SERVERQUEUEOPS_MEMBERS(X) \
+  X(DispatchServerMessage) X(RefreshLobbyControls) X(SortPlayers) X(SortChatPlayers) X(ArmRefreshTimers) \
+  X(TickCount)
+DICEBROOK_MEMBER_LIST(ServerQueueOps, DICEBROOK_SERVERQUEUEOPS_MEMBERS);
+
 extern ServerQueueOps QueueOps;
 
 // Start of the network unit: empty rings and partial text, flags at their

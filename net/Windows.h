@@ -10,6 +10,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/base/Members.h"
+
 namespace net {
 
 struct ClientWindows {
@@ -100,6 +102,22 @@ struct ClientWindows {
   // Milliseconds of a steady clock; the system's when empty.
   std::function<std::int64_t()> TickCount;
 };
+// Every member by name (see platform/base/Members.h).
+#define DICEBROOK_CLIENTWINDOWS_MEMBERS(X) \
+  X(LobbyVisible) X(LobbySortChoice) X(RefreshLobbyLists) X(SortLobbyPlayers) X(UpdateLobbyControls) \
+  X(EnableWatchButton) X(RankingChanged) X(StoredMessagesEnded) X(ShowMessagesPage) \
+  X(ResetLobbyModalResult) X(TickNoInvitations) X(ShowOperatorMenu) X(AddCountryEntry) \
+  X(ShowPreviewCommand) X(ShowCardAddress) X(SetHistoryMaximum) X(AddChatMessage) X(ChatPlayerListUpdated) \
+  X(RefreshChat) X(SortChatPlayers) X(ChatSortChoice) X(ChatVisible) X(ShowChat) X(FinishedMatchesChanged) \
+  X(UnfinishedDialogOpen) X(RedrawPlayerRows) X(UnfinishedListChanged) X(AddHistoryLine) X(HistoryEnded) \
+  X(ShowPlayerInfo) X(ShowInvitationPlayerInfo) X(InvitationCardShown) X(ResultDialogOpen) \
+  X(NewMatchButtonEnabled) X(DisableNewMatchButton) X(AddStripLine) X(EnablePingControls) \
+  X(SetBannerServer) X(SetBannerInterval) X(SetWebSite) X(ShowPhotoSizeLimit) X(SetPhotoHost) \
+  X(InvitationDialogOpen) X(InvitationWaitingFor) X(CloseInvitationDialog) X(AppendInviterName) \
+  X(ShowInvitationPage) X(InvitationListsChanged) X(InvitationBeep) X(ShowPreviewPosition) \
+  X(PreviewAnswered) X(CloseResultDialog) X(EndGameAndPurge) X(SendMidMovePosition) X(SaveSettings) \
+  X(TickCount)
+DICEBROOK_MEMBER_LIST(ClientWindows, DICEBROOK_CLIENTWINDOWS_MEMBERS);
 
 extern ClientWindows Windows;
 

@@ -98,7 +98,7 @@ BoardLayout MakeLayout(const Style& st) {
   auto& f = l.F;
   f[1] = 116;                     // hidden left margin
   f[2] = st.Compact ? 634 : 790;  // client width
-  f[3] = 462;                     // client height
+  f[3] = 462 + 54;                // client height: the board, and the banner below it
   f[4] = 30;                      // P
   f[5] = 347;                     // bar x
   f[6] = 540;

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/base/Members.h"
+
 namespace lobby {
 
 // Pages of the invitation dialog that the list operations turn to.
@@ -24,6 +26,10 @@ struct LobbyHooks {
   // the clock as the user reads it).
   std::function<std::int64_t()> LocalNow;
 };
+// Every member by name (see platform/base/Members.h).
+#define DICEBROOK_LOBBYHOOKS_MEMBERS(X) \
+  X(InvitationDialogOpen) X(InvitationDialogPage) X(TurnInvitationDialog) X(LocalNow)
+DICEBROOK_MEMBER_LIST(LobbyHooks, DICEBROOK_LOBBYHOOKS_MEMBERS);
 
 extern LobbyHooks Hooks;
 

@@ -57,12 +57,7 @@ TEST_F(MatchHeader, AStartedMatchShowsItsHeaderInTheMatchPanel) {
               form.move(0, 0);
               form.show();
               engine::GameState& g = engine::Game;
-              g.PlayerName = {"Tester", "Quillmarble"};
-              g.OpponentName = "Quillmarble";
-              g.ComputerSide = {false, true};
-              g.RemoteSide = engine::kBlack;
-              g.ServerMatchLength = 5;
-              ASSERT_TRUE(engine::StartServerMatch());
+              ASSERT_TRUE(apptest::StartComputerMatch(5));
               engine::Ops.ShowStatusText("A vous de jouer");
               inMatch = Look(form);
               inMatch.shot.save(apptest::ScreenshotPath("match_header_panels_fr.png"));

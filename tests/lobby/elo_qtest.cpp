@@ -6,16 +6,20 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 
 #include "components/Translate.h"
+#include "engine/GameState.h"
 #include "lobby/Dlgelo.h"
 #include "lobby/Dlgserv.h"
 #include "lobby/Install.h"
 #include "lobby/support/LobbyFixture.h"
 #include "lobby/support/LobbyWindows.h"
 #include "lobby/support/Screenshots.h"
+#include "support/ModalScript.h"
 #include "net/Connection.h"
+#include "net/MatchMessages.h"
 #include "net/Windows.h"
 #include "ui_Dlgelo.h"
 #include "ui_Dlgserv.h"
@@ -129,6 +133,71 @@ TEST_F(EloWindowTest, TheEnglishInterfaceTranslatesIt) {
     EXPECT_EQ(shot.size(), QSize(380, 284));
   });
   components::ArchivePath = saved;
+}
+
+// The board's "&Calcul des Elos...": the two players of the match and its
+// length, from the lobby's list or from the server's "@GetElo:" answer.
+TEST_F(EloWindowTest, TheBoardsCommandFillsItFromTheMatch) {
+  struct Row {
+    const char* what;
+    std::array<std::string, 2> players;
+    int length;
+    bool watching;
+    const char* page;
+    const char* edit1;
+    int experience1;
+    const char* edit2;
+    int experience2;
+    const char* opponent;  // Label35 on the user's page
+  };
+  const Row rows[] = {
+      {"both in the list", {"Me", "Ann"}, 7, false, "TabPlayer", "1600,00", 120, "1700,00", 0, "1700,00"},
+      {"an opponent not in the list", {"Me", "Zoe"}, 3, false, "TabPlayer", "1600,00", 120, "1500.00", 0, "1655.5"},
+      {"the computer under a substitute name", {"Quillmarble", "Me"}, -5, false, "TabPlayer", "1655.5", 42,
+       "1600,00", 120, "1655.5"},
+      {"a watched match", {"Ann", "Cy"}, 9, true, "TabOther", "1700,00", 0, "1600,00", 0, ""},
+      {"an unrated match", {"Me", "Ann"}, 20007, false, "TabPlayer", "1600,00", 120, "1700,00", 0, "1700,00"},
+  };
+  Make();
+  testing_support::AddLobbyPlayer("Quillmarble", kStateFree, 1800, 900);  // the server's own record
+  net::GetEloAnswer = "1655.5:42";
+  for (const Row& row : rows) {
+    engine::GameState& g = engine::Game;
+    g.PlayerName = row.players;
+    g.OpponentName = row.players[0] == "Me" ? row.players[1] : row.players[0];
+    g.MatchLength = row.length;
+    g.Spectator = row.watching;
+    EloDlg->ui->Label35->clear();
+    std::string page, edit1, edit2, opponent;
+    int experience1 = -1, experience2 = -1, length1 = 0, length2 = 0;
+    testsupport::ModalScript script;
+    script.When("EloDlg", [&](QWidget*) {
+      Ui::TEloDlg& ui = *EloDlg->ui;
+      page = ui.TabbedNotebook1->currentWidget()->objectName().toStdString();
+      edit1 = ui.Edit1->text().toStdString();
+      edit2 = ui.Edit2->text().toStdString();
+      experience1 = ui.SpinEdit3->value();
+      experience2 = ui.SpinEdit4->value();
+      length1 = ui.SpinEdit5->value();
+      length2 = ui.SpinEdit7->value();
+      opponent = ui.Label35->text().toStdString();
+      QTest::mouseClick(ui.Button3, Qt::LeftButton);
+    });
+    script.Start(60000);
+    Elo1Click();
+    EXPECT_TRUE(script.Done()) << row.what;
+    EXPECT_EQ(page, row.page) << row.what;
+    EXPECT_EQ(edit1, row.edit1) << row.what;
+    EXPECT_EQ(experience1, row.experience1) << row.what;
+    EXPECT_EQ(edit2, row.edit2) << row.what;
+    EXPECT_EQ(experience2, row.experience2) << row.what;
+    const int points = std::abs(row.length) % 20000;
+    EXPECT_EQ(length1, points) << row.what;
+    EXPECT_EQ(length2, points) << row.what;
+    EXPECT_EQ(opponent, row.opponent) << row.what;
+  }
+  engine::Game = engine::GameState{};
+  net::GetEloAnswer.clear();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "board/DataFolder.h"
 #include "board/StartUpParts.h"
 #include "engine/GameState.h"
+#include "engine/MatchSetup.h"
 #include "engine/Operations.h"
 #include "platform/Text.h"
 
@@ -40,6 +41,16 @@ std::string ReadFile(const fs::path& path) {
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+bool StartComputerMatch(int length) {
+  engine::GameState& g = engine::Game;
+  g.PlayerName = {"Tester", "Quillmarble"};
+  g.OpponentName = "Quillmarble";
+  g.ComputerSide = {false, true};
+  g.RemoteSide = engine::kBlack;
+  g.ServerMatchLength = length;
+  return engine::StartServerMatch();
 }
 
 int CountPixels(const QImage& shot, const QRect& area, QRgb colour) {

@@ -66,6 +66,9 @@ class ProgramRun : public ::testing::Test {
 };
 
 std::string ReadFile(const std::filesystem::path& path);
+// A server match of `length` points of "Tester" (white) against the
+// server's computer opponent, set up as the lobby's match start does.
+bool StartComputerMatch(int length);
 // How many pixels of `area` have exactly `colour`.
 int CountPixels(const QImage& shot, const QRect& area, QRgb colour);
 // How many pixels of `area` are dark enough to be text.
