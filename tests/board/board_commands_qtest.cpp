@@ -25,17 +25,7 @@ class Commands : public BoardWindow {
  protected:
   void UsersTurn(int d1, int d2) {
     SetPosition({{13, 2}, {8, 2}, {6, 2}}, {{12, 2}, {17, 2}});
-    engine::RecordRestart();
-    engine::RecordAddPosition(engine::kWhite);
-    engine::RecordStoreDice(d1, d2);
-    Game.SideToMove = engine::kWhite;
-    Game.Dice = {static_cast<std::uint8_t>(d1), static_cast<std::uint8_t>(d2)};
-    Game.SelectedDie = 1;
-    Game.IsDoublet = d1 == d2;
-    Game.PartMoves = 0;
-    Game.MustPlayLarger = false;
-    Game.SteppedBack = false;
-    engine::SetGamePhase(engine::kPhaseMoving);
+    UsersRoll(d1, d2);
   }
   void Press(QWidget* w, QPoint at = QPoint(5, 5)) {
     QTest::mousePress(w, Qt::LeftButton, {}, at);
