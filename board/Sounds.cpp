@@ -56,6 +56,9 @@ bool OpenAudio(const SDL_AudioSpec& wanted) {
     return true;
   if (!audio.Tried) {
     audio.Tried = true;
+    // SDL would catch SIGINT and SIGTERM into a quit event nobody reads: the
+    // program must end on them as any other does.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     audio.Ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
   }
   if (!audio.Ok) return false;
