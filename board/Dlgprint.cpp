@@ -5,8 +5,8 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QPageLayout>
-#include <QPageSetupDialog>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSaveFile>
@@ -86,7 +86,8 @@ bool WritePageBitmap(const QString& fileName, QSize size, bool colour, const QFo
     canvas.setFont(pageFont);
     DrawGamePage(canvas, size.width(), size.height(), parts);
   }
-  if (!colour) image = image.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither | Qt::MonoOnly);
+  // The grey ink of "Economie d'encre" becomes a pattern, not white.
+  if (!colour) image = image.convertToFormat(QImage::Format_Mono, Qt::OrderedDither | Qt::MonoOnly);
   QSaveFile file(fileName);
   QImageWriter writer(&file, "BMP");
   if (!file.open(QIODevice::WriteOnly) || !writer.write(image) || !file.commit()) {
@@ -235,7 +236,9 @@ void TBkPrintDlg::Button1Click() {
 void TBkPrintDlg::Button2Click() {
   if (!printer_) return;
   printer_->setPageOrientation(ui->RadioButton2->isChecked() ? QPageLayout::Landscape : QPageLayout::Portrait);
-  QPageSetupDialog setup(printer_.get(), this);
+  // The set-up chooses the printer too, not only its paper.
+  QPrintDialog setup(printer_.get(), this);
+  setup.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
   setup.exec();
   const bool landscape = printer_->pageLayout().orientation() == QPageLayout::Landscape;
   ui->RadioButton2->setChecked(landscape);
