@@ -33,8 +33,6 @@ struct BoardCommandHooks {
   std::function<void(QWidget* board)> ExportChat = [](QWidget*) {};
   std::function<void(QWidget* board)> BannerLink = [](QWidget*) {};
   std::function<void(const std::string& address)> OpenWebPage = [](const std::string&) {};
-  // The save dialog of a game file: the chosen file, empty when cancelled.
-  std::function<std::string(QWidget* board, const std::string& folder, const std::string& filter)> ChooseGameFile = {};
 };
 extern BoardCommandHooks BoardCommands;
 
