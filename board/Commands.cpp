@@ -118,7 +118,7 @@ const ButtonSpec kButtons[] = {
     {"SpeedButton38", "", 0, false, false},
     {"SpeedButton34", "", 0, false, false},
     {"SpeedButton37", "", 0, false, false},
-    {"SpeedButton41", "", 0, false, false},
+    {"SpeedButton41", "", 0, false, true},  // automatic roll, down when off
     {"SpeedButton42", "", 0, false, false},
 };
 

@@ -476,7 +476,7 @@ TEST_F(StartUp, TheSoundMenuOpensTheOptionsAndTheBoardFollows) {
 // status bars hidden as always: the point numbers go from the board.
 TEST_F(StartUp, TheDisplayMenuSwitchesThePointNumbersOff) {
   lobbyResult = 1;
-  bool enabled = false, coordAfter = true, barsShown = true;
+  bool enabled = false, coordAfter = true, barsShown = true, rollDown = false;
   int yellowBefore = 0, yellowAfter = -1;
   auto yellow = [] {
     const QImage shot = board::MainForm->ui->BoardPanel->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -505,6 +505,8 @@ TEST_F(StartUp, TheDisplayMenuSwitchesThePointNumbersOff) {
     user.Start(60000);
     board::MainForm->findChild<QAction*>("Affichage1")->trigger();
     coordAfter = engine::Settings::Display::Coord;
+    // The hidden automatic-roll button is down while automatic rolls are off.
+    rollDown = board::MainForm->findChild<QAbstractButton*>("SpeedButton41")->isChecked();
     barsShown = board::MainForm->ui->Panel1->isVisible() || board::MainForm->ui->Panel2->isVisible();
     auto [after, shotAfter] = yellow();
     yellowAfter = after;
@@ -516,6 +518,7 @@ TEST_F(StartUp, TheDisplayMenuSwitchesThePointNumbersOff) {
   EXPECT_TRUE(enabled);
   EXPECT_FALSE(coordAfter);
   EXPECT_FALSE(barsShown);
+  EXPECT_TRUE(rollDown);
   EXPECT_GT(yellowBefore, 20);
   EXPECT_EQ(yellowAfter, 0);
 }
