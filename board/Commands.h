@@ -40,8 +40,9 @@ extern BoardCommandHooks BoardCommands;
 extern std::string ProductWebAddress;
 
 // Adds the commands the stored layout lacks (menu items, speed buttons,
-// pop-up menu, the confirmation pictures) and gives each its Tag, shortcut
-// and hint. Runs for the layout-only window too.
+// pop-up menu) and gives each its Tag, shortcut and hint; the move is sent
+// or cancelled by the texts Label16 and Label17 alone. Runs for the
+// layout-only window too.
 void BuildBoardCommands(QMainWindow* form);
 // Connects every command to its handler.
 void ConnectBoardCommands(QMainWindow* form);
