@@ -1,6 +1,7 @@
 #include "board/Dlgprint.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QImage>
 #include <QImageWriter>
@@ -9,6 +10,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPushButton>
 #include <QSaveFile>
 
 #include <cmath>
@@ -239,6 +241,9 @@ void TBkPrintDlg::Button2Click() {
   // The set-up chooses the printer too, not only its paper.
   QPrintDialog setup(printer_.get(), this);
   setup.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+  // It only sets the printer up: its button does not print.
+  if (auto* buttons = setup.findChild<QDialogButtonBox*>())
+    if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("OK"));
   setup.exec();
   const bool landscape = printer_->pageLayout().orientation() == QPageLayout::Landscape;
   ui->RadioButton2->setChecked(landscape);

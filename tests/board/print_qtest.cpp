@@ -617,6 +617,7 @@ TEST_F(PrintTest, TheSetUpChoosesThePrinterThatPrints) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
   ASSERT_TRUE(dialog.ui->Button2->isEnabled());
   bool printerChoice = false;
+  QString setUpButton;
   testsupport::ModalScript user;
   user.When([&dialog](QWidget* w) { return w != &dialog; }, [&](QWidget* setup) {
     auto* printers = setup->findChild<QComboBox*>("printers");
@@ -624,6 +625,7 @@ TEST_F(PrintTest, TheSetUpChoosesThePrinterThatPrints) {
     printerChoice = qobject_cast<QPrintDialog*>(setup) && printers && file;
     if (!printerChoice) return qobject_cast<QDialog*>(setup)->reject();
     QImage(setup->grab().toImage()).save(Shot("print-setup.png"));
+    setUpButton = setup->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->text();
     file->setText(chosen);
     QTest::mouseClick(setup->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
   });
@@ -631,6 +633,7 @@ TEST_F(PrintTest, TheSetUpChoosesThePrinterThatPrints) {
   QTest::mouseClick(dialog.ui->Button2, Qt::LeftButton);
   EXPECT_TRUE(user.Done());
   ASSERT_TRUE(printerChoice) << "the set-up offers no choice of printer";
+  EXPECT_EQ(setUpButton, "OK");  // it sets up, it does not print
   QTest::mouseClick(dialog.ui->Button1, Qt::LeftButton);
   EXPECT_EQ(dialog.ModalResult(), platform::mrOk);
   EXPECT_FALSE(QFile::exists(first));
