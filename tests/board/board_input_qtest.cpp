@@ -18,6 +18,7 @@
 #include "engine/Operations.h"
 #include "engine/Settings.h"
 #include "support/ModalScript.h"
+#include "support/WhenReady.h"
 #include "ui_Main.h"
 
 using boardtest::BoardWindow;
@@ -48,15 +49,7 @@ class BoardInput : public BoardWindow {
   // Runs `act` once `ready` holds, from the loop (the board may be inside a
   // wait of its own then).
   void WhenThen(std::function<bool()> ready, std::function<void()> act) {
-    auto* poll = new QTimer(form.get());
-    poll->setInterval(15);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, ready, act] {
-      if (!ready()) return;
-      poll->stop();
-      poll->deleteLater();
-      act();
-    });
-    poll->start();
+    testsupport::WhenReady(form.get(), std::move(ready), std::move(act));
   }
   QImage Shot(const std::string& name) {
     form->ui->MainPaintBox->repaint();
