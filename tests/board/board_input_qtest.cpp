@@ -17,6 +17,7 @@
 #include "engine/Messages.h"
 #include "engine/Operations.h"
 #include "engine/Settings.h"
+#include "engine/TurnDriver.h"
 #include "support/ModalScript.h"
 #include "support/WhenReady.h"
 #include "ui_Main.h"
@@ -230,10 +231,12 @@ TEST_F(BoardInput, TheTraysHintsFollowTheCountsAfterANewPositionAndAnUndo) {
   Shot("trays-after-undo");
   EXPECT_EQ(form->ui->PaintBox3->toolTip(), hint(13));
   // A new game: nothing off, no hint.
-  SetPosition({{6, 5}, {8, 3}, {13, 5}, {24, 2}}, {{19, 5}, {17, 3}, {12, 5}, {1, 2}});
+  engine::NewGame();
+  // The board's own repaint brings the hints along.
+  EXPECT_TRUE(PumpUntil([this] {
+    return Game.OffCount[0] == 0 && form->ui->PaintBox3->toolTip().isEmpty() && form->ui->PaintBox2->toolTip().isEmpty();
+  }));
   Shot("trays-new-game");
-  EXPECT_EQ(form->ui->PaintBox3->toolTip(), "");
-  EXPECT_EQ(form->ui->PaintBox2->toolTip(), "");
 }
 
 }  // namespace
