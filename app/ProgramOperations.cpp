@@ -25,6 +25,7 @@
 #include "engine/ShowMessage.h"
 #include "lobby/Actions.h"
 #include "lobby/Browser.h"
+#include "lobby/Dlgchat.h"
 #include "lobby/Install.h"
 #include "lobby/LobbyCycle.h"
 #include "lobby/PubDlg.h"
@@ -37,6 +38,7 @@
 #include "net/FirstConnection.h"
 #include "net/LoginSettings.h"
 #include "net/Login.h"
+#include "net/MatchMessages.h"
 #include "net/PhotoDownload.h"
 #include "net/Relay.h"
 #include "net/ServerEvents.h"
@@ -124,8 +126,16 @@ void InstallProgramOperations() {
     // The board window owns the server and photo sockets and the trace.
     net::BindServerSocket(*new net::TSockets(board));
     net::BindPhotoSocket(*new net::TSockets(board));
-    net::ConnectDlg = new net::TConnectDlg(board);
+    // The trace is a window of its own, so that the modal lobby, which
+    // blocks the board and the board's windows, leaves it usable.
+    net::ConnectDlg = new net::TConnectDlg(nullptr);
+    QObject::connect(board, &QObject::destroyed, net::ConnectDlg, [] { delete net::ConnectDlg; });
     lobby::CreateLobby(board, QApplication::arguments());
+    // A quit with the chat window open keeps its latest place and columns.
+    engine::Ops.GatherWindowSettings = [boardPlace = engine::Ops.GatherWindowSettings] {
+      boardPlace();
+      if (lobby::ChatDlg) lobby::ChatDlg->StoreWindowSettings();
+    };
     lobby::InstallPrivateFile();
     lobby::InstallBanner(board);
   };
@@ -135,7 +145,12 @@ void InstallProgramOperations() {
   components::MessageBoxOps.Place = [](QWidget* box) {
     if (board::MainForm) board::MainForm->PlaceMessageBox(box);
   };
-  board::Parts.MessagesLoaded = [] { lobby::LoadPendingListText(); };
+  // The language is settled only now (asked, or English for want of the
+  // French messages): the lobby's windows take it from here.
+  board::Parts.MessagesLoaded = [] {
+    net::UseStoredLanguage();
+    lobby::LoadPendingListText();
+  };
   board::Parts.FreeMessageRings = [] { net::FreeMessageRings(); };
   board::Parts.MatchInProgress = [] { return !engine::Game.OpponentName.empty() && Connected(); };
   board::Parts.StopMatch = StopMatch;
@@ -169,6 +184,8 @@ void InstallProgramOperations() {
     engine::MatchLogContext context;
     context.LoginName = net::LoginName;
     context.SubstituteName = engine::SubstituteName;
+    context.SubstituteRatingText = net::GetEloAnswer;
+    context.DecimalSeparator = lobby::DecimalSeparator;
     context.FindPlayer = [](std::string_view name) -> std::optional<engine::MatchLogPlayer> {
       const auto player = lobby::FindPlayer(name);
       if (!player) return std::nullopt;
@@ -187,6 +204,9 @@ void InstallProgramOperations() {
   };
   lobby::Actions.ResultDialogOpen = [] { return board::DlgVainqeur != nullptr; };
   lobby::Actions.SendMidMovePosition = [] { net::SendSavePosition(true); };
+  // An opponent who leaves or turns free mid-match: the position is saved
+  // only while the user is moving and no result is shown.
+  net::Windows.SendMidMovePosition = lobby::SendMidMovePosition;
 }
 
 }  // namespace app

@@ -237,6 +237,7 @@ void DrawCup(QPainter& p, const BoardSkin& skin, const GameState& game) {
 void PaintBoard(QPainter& p, const BoardSkin& skin, const GameState& game, const PaintOptions& o) {
   DrawAllCheckers(p, skin, game, o.Mirrored);
   DrawCube(p, skin, game);
+  if (o.UnderDice) o.UnderDice(p);
   if (o.Coord) DrawPointNumbers(p, skin, game, o);
   if (game.GamePhase == engine::kPhaseStartOfTurn) DrawCup(p, skin, game);
   else if (game.GamePhase == engine::kPhaseMoving) DrawDice(p, skin, game);

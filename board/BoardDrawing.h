@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QRect>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@ struct PaintOptions {
   bool Coord = false;           // [Display] Coord: the point numbers
   bool FixedNumbering = false;  // [Rules] Notation
   std::string LowerMark, UpperMark;  // the row marks of the fixed numbering
+  // Drawn after the cube, under the point numbers, dice, cup and trays (the
+  // computer's thinking display).
+  std::function<void(QPainter&)> UnderDice;
 };
 
 // The cube face for a cube value: log2 rounded, held to 1..8.

@@ -202,9 +202,9 @@ void BoardPlay::PaintBoard(QPainter& p) {
   o.FixedNumbering = Settings::Rules::Notation;
   o.LowerMark = engine::Ops.MessageText(kMsgLowerMark);
   o.UpperMark = engine::Ops.MessageText(kMsgUpperMark);
+  o.UnderDice = [](QPainter& painter) { PaintThinkingDisplay(painter); };
   board::PaintBoard(p, *skin, Game, o);
   SetTrayHints();
-  PaintThinkingDisplay(p);
   if (flight_) p.drawImage(flight_->Pos, (*skin)[kChecker1 + flight_->Entry - 1]);
   if (Game.GamePhase != engine::kPhaseMoving) marker_.reset();
   if (marker_) {

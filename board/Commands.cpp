@@ -366,7 +366,8 @@ void Sauve1Click(QWidget* form) {
                                                     Game.ComputerSide[0], Game.ComputerSide[1]);
   PurgeMouseClicks();
   if (ec) {
-    engine::ShowNumberedMessage(engine::kMsgGameNotSaved, engine::kKindOneButton);
+    // The message ends in a colon: the system's reason is its second line.
+    engine::Ops.ShowMessage(engine::Ops.MessageText(engine::kMsgGameNotSaved) + '\0' + ec.message(), engine::kKindOneButton);
     return;
   }
   Settings::Directories::Save = std::filesystem::path(file).parent_path().string();

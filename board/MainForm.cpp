@@ -180,6 +180,9 @@ void TMainForm::InstallOperations() {
   engine::Ops.ShowStatusText = [this](const std::string& text) { SetStatusText(text); };
   engine::Ops.ShowNotice = [this](const std::string& text, int ms) {
     if (MesDLg2) MesDLg2->ShowNotice(platform::ToQString(text), ms);
+    // Before the notice window exists (the start-up's file checks), the
+    // notice waits for the lobby.
+    else heldNotice_ = {text, ms};
   };
   engine::Ops.NoticeVisible = [this] { return MesDLg2 && MesDLg2->isVisible(); };
   engine::Ops.HideNotice = [this] {
@@ -325,7 +328,9 @@ void TMainForm::LoadBoardStage() {
   engine::CreateStatisticsFiles();
   // The two players of the settings file, until a match names its own.
   engine::Game.PlayerName = {Settings::Players::White, Settings::Players::Black};
-  engine::SelectPlayersStatistics(Settings::Players::ComputerW, Settings::Players::ComputerB, engine::TournamentMode);
+  // Championship records are never matched, so the pair's record is an
+  // ordinary one whatever the tournament setting says.
+  engine::SelectPlayersStatistics(Settings::Players::ComputerW, Settings::Players::ComputerB, false);
   idle_ = std::make_unique<platform::IdleDriver>([this] { AppIdle(); });
   qApp->installEventFilter(this);
   connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
@@ -368,6 +373,13 @@ void TMainForm::CreateDialogsStage() {
 void TMainForm::OpenLobbyStage() {
   if (QApplication::activeModalWidget() || platform::IsBlockedByModal(this)) return;
   StagesRun.push_back(4);
+  if (heldNotice_ && MesDLg2) {
+    // Shown once the lobby's own loop runs, over the lobby.
+    QTimer::singleShot(0, MesDLg2, [this, notice = *heldNotice_] {
+      MesDLg2->ShowNotice(platform::ToQString(notice.first), notice.second);
+    });
+    heldNotice_.reset();
+  }
   // The lobby cycle moves the board off screen and back for a match.
   const int result = Parts.RunLobby ? Parts.RunLobby(this) : platform::mrCancel;
   if (result == platform::mrOk) {

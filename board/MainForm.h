@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/BoardSkin.h"
@@ -137,6 +138,7 @@ class TMainForm : public QMainWindow {
   int exitCode_ = 0;  // the program's exit code once it ends
   bool destroyed_ = false;
   bool layoutOnly_ = false;
+  std::optional<std::pair<std::string, int>> heldNotice_;  // text and time, until the lobby shows
 };
 
 // The board window, while it exists.

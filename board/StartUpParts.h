@@ -23,7 +23,7 @@ struct StartUpParts {
   std::function<void()> RunFirstConnection = [] {};
   // The settings file has been read.
   std::function<void()> SettingsLoaded = [] {};
-  // The message table of the chosen language has been read.
+  // The language is settled and its message table has been read.
   std::function<void()> MessagesLoaded = [] {};
   std::function<void()> LoadSounds = [] { LoadProgramSounds(); };
   std::function<void()> FreeSounds = [] { FreeProgramSounds(); };

@@ -1,5 +1,6 @@
 #include "board/ThinkingCanvas.h"
 
+#include <QFont>
 #include <QPainter>
 #include <QWidget>
 
@@ -16,11 +17,18 @@ QRect ToRect(const computer::BoxRect& r) { return QRect(QPoint(r.L, r.T), QPoint
 }  // namespace
 
 void PainterThinkingCanvas::Text(const computer::BoxRect& r, const std::string& text) {
+  // The lines are 12 pixels apart and the labels end where the values begin,
+  // whatever size the desktop gives the board's font.
+  p_.save();
+  QFont font = p_.font();
+  font.setPixelSize(11);
+  p_.setFont(font);
   DrawTextFlags(p_, ToRect(r), text, Qt::black, Qt::AlignLeft);
+  p_.restore();
 }
 
 void PainterThinkingCanvas::Frame(const computer::BoxRect& r) {
-  p_.fillRect(ToRect(r), Qt::white);
+  // Clear inside: the board and the texts drawn first show through.
   p_.setPen(Qt::black);
   p_.setBrush(Qt::NoBrush);
   p_.drawRect(ToRect(r).adjusted(0, 0, -1, -1));

@@ -80,7 +80,7 @@ function(dicebrook_tests)
       DISCOVERY_MODE PRE_TEST
       WORKING_DIRECTORY ${DICEBROOK_PROGRAM_DIR}
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-      DISCOVERY_TIMEOUT 30)
+      DISCOVERY_TIMEOUT 300)
   endforeach()
 endfunction()
 

@@ -11,7 +11,20 @@ void SetDialogFont(QWidget* window) {
   if (!window) return;
   QFont font = window->font();
   font.setFamily(DialogFontFamily.isEmpty() ? QStringLiteral("MS Sans Serif") : DialogFontFamily);
+  // The windows are laid out in pixels for this size, whatever the desktop's.
+  font.setPixelSize(kDialogFontPixels);
   window->setFont(font);
+  // Under a style sheet a control does not take its window's font: it is
+  // given the face and size itself (a font the sheet names still wins, and
+  // a font of its own is kept).
+  for (QWidget* child : window->findChildren<QWidget*>()) {
+    QFont own = child->font();
+    if (child->testAttribute(Qt::WA_SetFont) || (own.family() == font.family() && own.pixelSize() == kDialogFontPixels))
+      continue;
+    own.setFamily(font.family());
+    own.setPixelSize(kDialogFontPixels);
+    child->setFont(own);
+  }
   QPalette palette = window->palette();
   // Disabled controls keep their greyed text.
   for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})

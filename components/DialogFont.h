@@ -11,8 +11,11 @@ namespace components {
 // The registered face; empty before the registration or when it failed.
 extern QString DialogFontFamily;
 
-// The window's font takes the dialog font's face; a black text colour
-// becomes the window text colour.
+// The pixel size the windows' fixed layouts are drawn for.
+constexpr int kDialogFontPixels = 12;
+
+// The window's font takes the dialog font's face and size; a black text
+// colour becomes the window text colour.
 void SetDialogFont(QWidget* window);
 
 }  // namespace components

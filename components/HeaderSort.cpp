@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <stdexcept>
+#include <string>
 
 namespace components {
 
@@ -16,6 +18,11 @@ int THeaderStrings::WidthFor(const QString& caption) const {
 
 void THeaderStrings::Changed() {
   if (header_ && updating_ == 0) header_->update();
+}
+
+std::size_t THeaderStrings::Index(int index) const {
+  if (index < 0 || index >= Count()) throw std::out_of_range("header section " + std::to_string(index));
+  return static_cast<std::size_t>(index);
 }
 
 void THeaderStrings::PutObject(int index, void* object) {
@@ -36,7 +43,8 @@ void THeaderStrings::Insert(int index, const QString& caption) {
 }
 
 void THeaderStrings::Delete(int index) {
-  sections_.erase(sections_.begin() + index);
+  // A bad index is refused as Get and Put refuse it.
+  sections_.erase(sections_.begin() + static_cast<std::ptrdiff_t>(Index(index)));
   Changed();
 }
 

@@ -43,7 +43,7 @@ class THeaderStrings {
   void Put(int index, const QString& caption);  // width recomputed
   void Insert(int index, const QString& caption);
   void Add(const QString& caption) { Insert(Count(), caption); }
-  void Delete(int index);
+  void Delete(int index);  // throws std::out_of_range for a bad index
   void Clear();
   // Keeps the widths of the sections whose captions survive.
   void Assign(const std::vector<Source>& source);
@@ -59,6 +59,7 @@ class THeaderStrings {
  private:
   friend class THeaderSort;
   int WidthFor(const QString& caption) const;
+  std::size_t Index(int index) const;
   void Changed();
 
   THeaderSort* header_;

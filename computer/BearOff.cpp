@@ -48,7 +48,8 @@ double OutsideCost(const PointBoard& b) {
 bool ReadEndgameTable(const std::vector<std::uint8_t>& bytes, std::vector<std::uint16_t>& table,
                       std::string* error) {
   table.clear();
-  if (bytes.size() != static_cast<std::size_t>(kEndgameFileSize)) {
+  // What follows the table is not read; a short file has no table.
+  if (bytes.size() < static_cast<std::size_t>(kEndgameFileSize)) {
     if (error)
       *error = "the bear-off table has " + std::to_string(bytes.size()) + " bytes instead of " +
                std::to_string(kEndgameFileSize);
@@ -67,8 +68,7 @@ bool LoadEndgameTable(const std::string& path, std::string* error) {
     if (error) *error = "cannot open " + path;
     return false;
   }
-  // Read at most one byte beyond the right size: enough to refuse a longer file.
-  std::vector<std::uint8_t> bytes(kEndgameFileSize + 1);
+  std::vector<std::uint8_t> bytes(kEndgameFileSize);
   in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   bytes.resize(static_cast<std::size_t>(in.gcount()));
   return ReadEndgameTable(bytes, EndgameTable, error);

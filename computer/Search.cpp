@@ -40,12 +40,13 @@ engine::ComputerPlay PlayOf(const TMoveCandidate& c) {
   return p;
 }
 
-// The cost of an own checker still outside the home board, in the table's
-// thousandths of a roll.
-double OutsideCost(const PointBoard& b) {
-  double cost = 0;
+// The table's value of the board, then each own checker still outside the
+// home board added one by one, in the table's thousandths of a roll. Plays of
+// equal cost keep their order only when every cost is summed alike.
+double BearOffCost(const PointBoard& b) {
+  double cost = BearOffValue(b);
   for (int p = 7; p <= 25; ++p)
-    if (b[p] > 0) cost += b[p] * (p * 1000 / 7.0);
+    for (int k = 0; k < b[p]; ++k) cost += p * 1000 / 7.0;
   return cost;
 }
 
@@ -142,7 +143,7 @@ engine::ComputerPlay Searcher::BearOffChoice(const TMoveList& list, const PointB
   double bestCost = 999997600;
   for (const TMoveCandidate& play : list) {
     Report(kProgressExamine, board, &play, 0);
-    const double cost = BearOffValue(play.Board) + OutsideCost(play.Board);
+    const double cost = BearOffCost(play.Board);
     if (cost < bestCost) {
       bestCost = cost;
       best = &play;

@@ -25,18 +25,16 @@ Style MakeStyle(bool doublets, double breadth, double unused, double blend, doub
   s.Breadth = BreadthOf(breadth);
   s.UnusedBreadth = BreadthOf(unused);
   s.LookAheadBlend = blend;
-  points = std::max(points, 0.0);
-  prime = std::max(prime, 0.0);
-  blitz = std::max(blitz, 0.0);
-  race = std::max(race, 0.0);
+  // The weights, the cube factor and the margin are the profile's as they
+  // are: a factor of 1.2 plays bolder doubles, a negative weight penalises.
   double sum = points + prime + blitz + race;
   if (sum == 0) sum = 1;
   s.PointsWeight = points / sum * 100;
   s.BlitzWeight = blitz / sum * 100;
   s.PrimeWeight = prime / sum * 100;
   s.RaceWeight = race / sum * 100;
-  s.CubeFactor = std::clamp(cubeFactor, 0.0, 1.0);
-  s.Margin = std::clamp(margin, 0.0, 3.0);
+  s.CubeFactor = cubeFactor;
+  s.Margin = margin;
   s.SkipDoublets = !doublets;
   return s;
 }

@@ -250,8 +250,10 @@ void LoadSettings(const IniFile& ini) {
 
   namespace H = S::Help;
   H::ToolHint = B("Help", "ToolHint", true);
-  H::MesSpeed = std::max(I("Help", "MesSpeed", 4), 0);
-  H::Cancel = std::max(I("Help", "Cancel", 2), 0);
+  // Half seconds, multiplied into milliseconds: a hand-edited value is held
+  // where that product stays in range.
+  H::MesSpeed = std::clamp(I("Help", "MesSpeed", 4), 0, H::kHalfSecondsMax);
+  H::Cancel = std::clamp(I("Help", "Cancel", 2), 0, H::kHalfSecondsMax);
   H::HelpPoint = B("Help", "HelpPoint", true);
   H::AutoDice = B("Help", "AutoDice", true);
   H::AutoThrow = B("Help", "AutoThrow", false);

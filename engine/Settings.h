@@ -61,6 +61,8 @@ namespace Help {
 extern bool ToolHint;
 extern int MesSpeed;  // half seconds; 0 = no timed notices
 extern int Cancel;    // half seconds
+// The most half seconds either may hold (the options offer far less).
+inline constexpr int kHalfSecondsMax = 255;
 extern bool HelpPoint;
 extern bool AutoDice;
 extern bool AutoThrow;

@@ -281,7 +281,9 @@ void StartTurn(bool doubleRequested) {
   if (forcedPass) {
     RollTurnDice(false);
   } else {
-    if (TournamentMode) TournamentDiceHook();
+    // The tournament dice hook draws nothing: with a remote side the dice
+    // must be the ones both clients draw from the seed.
+    if (TournamentMode && Game.RemoteSide == kNoSide) TournamentDiceHook();
     else RollTurnDice(false);
     if (Game.FirstRoll) ApplyOpeningRule();
   }

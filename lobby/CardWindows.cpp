@@ -1,6 +1,8 @@
 // The lobby's services around players: each window is made once under the
 // lobby and its operations are joined to the tables of the dispatcher and
 // of the lobby.
+#include <QGroupBox>
+
 #include "lobby/Dlgcarte.h"
 #include "lobby/Dlgelo.h"
 #include "lobby/Dlghist.h"
@@ -22,6 +24,7 @@
 #include "net/PhotoDownload.h"
 #include "net/ServerEvents.h"
 #include "net/Windows.h"
+#include "platform/Form.h"
 
 namespace lobby {
 
@@ -58,6 +61,7 @@ void InstallCardWindows(TServDlg* lobby) {
   if (lobby->Translate1 && (Prefs.Language == kLanguageEnglish || Prefs.Language == kLanguageSpanish)) {
     lobby->Translate1->setTest(1);
     OwnCardPage->Button8->setText(lobby->ui->Button5->text());
+    platform::FitButtonCaptions(OwnCardPage->GroupBox);
   }
   InstallPreferences(lobby);
   InstallInvitationCard();

@@ -194,7 +194,6 @@ void InstallChatStrip(board::TMainForm& form) {
   ui.ListBox1->setWordWrap(true);
   ui.ListBox1->setUniformItemSizes(false);
   ui.Image8->setPixmap(Corner(false));
-  ui.Image8->setToolTip("Effacer");
   ui.PaintBox1->OnPaint = [f](QPainter& p) { PaintUnread(*f, p); };
   ui.PaintBox1->hide();
   auto* filter = new StripFilter(form);

@@ -1,5 +1,7 @@
 #include "lobby/Dlgchat.h"
 
+#include "board/Services.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
@@ -184,9 +186,8 @@ TChatDlg::TChatDlg() : QWidget(nullptr, Qt::Window), ui(std::make_unique<Ui::TCh
   QAction* erase = PopupMenu1->addAction("Effacer");
   erase->setObjectName("Effacer1");
   connect(erase, &QAction::triggered, this, [this] {
-    const int row = ui->ListBox2->currentRow();
-    if (row < 0) return;
-    delete ui->ListBox2->takeItem(row);
+    // The first visible line stays, and the list redraws once, later.
+    board::DeleteListLine(ui->ListBox2, ui->ListBox2->currentRow());
   });
   QAction* emptyPrivate = PopupMenu1->addAction("Vider");
   emptyPrivate->setObjectName("Vider1");
@@ -523,20 +524,24 @@ void TChatDlg::Timer1Timer() {
   players->verticalScrollBar()->setValue(top);
   players->EndItemsUpdate();
 
-  auto* matches = ui->ListBox4;
+  CopyMatchLines(ui->ListBox4, LiveMatches);
+  CopyMatchLines(ui->ListBox5, FinishedMatches);
+}
+
+// The selected line and the top line are kept where they are still there.
+void TChatDlg::CopyMatchLines(components::TLListBox_* matches, const std::vector<std::string>& lines) {
   const std::string match = Selected(matches);
   const int matchTop = matches->verticalScrollBar()->value();
   matches->BeginItemsUpdate();
   matches->clear();
   int matchAgain = -1;
-  for (std::size_t i = 0; i < LiveMatches.size(); ++i) {
-    matches->addItem(Q(LiveMatches[i]));
-    if (!match.empty() && LiveMatches[i] == match) matchAgain = static_cast<int>(i);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    matches->addItem(Q(lines[i]));
+    if (!match.empty() && lines[i] == match) matchAgain = static_cast<int>(i);
   }
   matches->setCurrentRow(matchAgain);
   matches->verticalScrollBar()->setValue(matchTop);
   matches->EndItemsUpdate();
-  ui->ListBox5->clear();
 }
 
 void TChatDlg::ComboBox2Click() {
@@ -547,6 +552,7 @@ void TChatDlg::ComboBox2Click() {
   order.Choice = choice;
   order.Ascending = ui->Header1->Sorted() > 0;
   order.MembersFirst = S::Display::SortMember;
+  order.DropHidden = false;
   SortPlayers(ChatPlayers, order);
 }
 
@@ -597,6 +603,13 @@ void TChatDlg::ShowChat() {
 }
 
 void TChatDlg::closeEvent(QCloseEvent* event) {
+  StoreWindowSettings();
+  hide();
+  event->ignore();
+}
+
+void TChatDlg::StoreWindowSettings() {
+  if (!wasShown_) return;
   S::Display::WDial = width();
   S::Display::Hdial = height();
   S::Display::XDial = x();
@@ -608,12 +621,11 @@ void TChatDlg::closeEvent(QCloseEvent* event) {
   StoreWidths(ui->Header7, "ChatMatch2");
   StoreWidths(ui->Header4, "ChatFini");
   StoreWidths(ui->Header2, "ChatMess");
-  hide();
-  event->ignore();
 }
 
 void TChatDlg::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  wasShown_ = true;
   FormResize();
 }
 
@@ -789,7 +801,8 @@ void InstallChatWindow(TChatDlg* chat) {
   net::Windows.ChatSortChoice = [chat] { return chat->ui->ComboBox2->currentIndex(); };
   net::Windows.ChatVisible = [chat] { return chat->isVisible(); };
   net::Windows.ShowChat = [chat] { chat->ShowChat(); };
-  net::Windows.FinishedMatchesChanged = [chat] { chat->ui->ListBox5->viewport()->update(); };
+  // A finished match is listed at once, at the top.
+  net::Windows.FinishedMatchesChanged = [chat] { chat->CopyMatchLines(chat->ui->ListBox5, FinishedMatches); };
   net::QueueOps.SortChatPlayers = [chat] { chat->ComboBox2Click(); };
   // "&Dialogue": the players page, where the lobby's selected player is
   // selected again.

@@ -66,6 +66,11 @@ class TChatDlg : public QWidget {
   // ExportChatList of one of the two message lists.
   void ExportList(QListWidget* list);
   void ShowChat();  // shown, restored or raised, indicators off
+  // Place, size, splitter and column widths into the settings, once the
+  // window has been on screen.
+  void StoreWindowSettings();
+  // Fills a match list from the lobby's lines.
+  void CopyMatchLines(components::TLListBox_* matches, const std::vector<std::string>& lines);
   // The frames around the two message lists wear the skin of `model` (the
   // board window's banner frame).
   void SetFrameModel(components::TCustomFrame* model);
@@ -82,6 +87,7 @@ class TChatDlg : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  bool wasShown_ = false;  // its place and size are the user's
   void FormCreate();
   void FormResize();
   void SetupMessageList(components::TLListBox_* list, components::THeaderSort* header);

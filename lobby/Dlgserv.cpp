@@ -219,6 +219,7 @@ void TServDlg::FormCreate() {
     Translate1->FileName = (engine::ProgramFolder / "US" / "Server.US").string();
     Translate1->setTest(1);
   }
+  waitingText_ = ui->Label20->text();
   std::vector<std::string> countries;
   if (!engine::ProgramFolder.empty()) countries = ReadCountryList(CountryListFile(Prefs.Language));
   for (const std::string& line : countries) {
@@ -264,7 +265,9 @@ void TServDlg::Button1Click() {
   net::ResetGameQueue();
   for (QWidget* w : std::initializer_list<QWidget*>{ui->Button1, ui->ComboBox1, ui->Edit1, ui->Edit2, ui->CheckBox4})
     w->setEnabled(false);
-  ui->Label20->setText(QString::fromUtf8("En attente de  connexion....."));
+  // The page's own caption, in the user's language: a failure or the login
+  // may have left another text there.
+  ui->Label20->setText(waitingText_);
   ui->Label20->show();
   net::Connecting = true;
   const net::ServerEntry& server = net::ServerList[static_cast<std::size_t>(index)];
@@ -279,10 +282,14 @@ void TServDlg::Button1Click() {
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     if (engine::Ops.Quitting()) break;
   }
+  // What a previous session of this run left (a "back" after its login)
+  // would be listed twice once the new session's lists come.
   AllPlayers.Clear();
+  ShownPlayers.Clear();
   ChatPlayers.Clear();
   ReceivedInvitations.Clear();
   UnfinishedMatches.clear();
+  LiveMatches.clear();
   net::Connecting = false;
   if (net::Connected != 1) return;
   ui->Label20->setText(Q(MessageText(292)));

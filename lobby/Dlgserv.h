@@ -99,6 +99,7 @@ class TServDlg : public platform::Dialog {
   QStringList arguments_;
   std::vector<PlayerLine> visiblePlayers_;
   int width_ = 0, height_ = 0;
+  QString waitingText_;  // Label20 while a connection is made
   bool widened_ = false;
 };
 

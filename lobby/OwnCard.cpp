@@ -58,7 +58,7 @@ QLineEdit* Edit(QWidget* parent, const char* name, int y, int max) {
 QLabel* Label(QWidget* parent, const char* name, const char* text, int y) {
   auto* label = new QLabel(QString::fromUtf8(text), parent);
   label->setObjectName(name);
-  label->setGeometry(8, y + 2, 86, 18);
+  label->setGeometry(6, y + 2, 89, 18);
   return label;
 }
 

@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include "board/MainForm.h"
+#include "components/DialogFont.h"
 #include "components/FormCatalog.h"
 #include "components/Translate.h"
 #include "engine/Folders.h"
@@ -532,6 +533,8 @@ void InstallFirstConnectionScreens() {
     screens.wizard = std::make_unique<TForm1>();
     screens.wizard->FormCreate();
     screens.welcome = std::make_unique<TPresDlg>(screens.wizard.get());
+    components::SetDialogFont(screens.wizard.get());
+    components::SetDialogFont(screens.welcome.get());
   };
   ui.Free = [] {
     screens.welcome.reset();

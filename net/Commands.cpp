@@ -13,11 +13,11 @@
 #include "net/Connection.h"
 #include "net/Notices.h"
 #include "net/Outgoing.h"
+#include "net/Relay.h"
 #include "net/Windows.h"
 
 namespace net {
 
-std::string SubstituteName;
 OutgoingPath Outgoing;
 ClientWindows Windows;
 
@@ -161,11 +161,11 @@ void RequestOpponentSession() {
     Outgoing.Command("@GetS:" + game.OpponentName);
     OpponentSessionId.clear();
     // An unanswered request leaves the session id empty: game messages then
-    // go out wrapped as "@STo:".
+    // go out wrapped as "@STo:". The wait sleeps until the loop has work.
     const std::int64_t start = TickCountNow();
     while (OpponentSessionId.empty() && game.RemoteSide != engine::kNoSide && PurgeDone && Connected &&
            !engine::Ops.Quitting() && TickCountNow() - start < kOpponentSessionWaitMs)
-      engine::Ops.PumpMessages();
+      WaitForEvents();
     return;
   }
   if (game.ResumedMatch < 0) Outgoing.Command("@GetElo:" + SubstituteName);

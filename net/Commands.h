@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/MatchSetup.h"
+
 namespace net {
 
 inline constexpr std::size_t kSetInfoTextMax = 248;
@@ -17,8 +19,9 @@ inline constexpr std::string_view kComputerOpponent = "Quillmarble";
 // A "GetS:" answer that does not come in this time falls back to "@STo:".
 inline constexpr int kOpponentSessionWaitMs = 15000;
 
-// Name given to the server in place of the opponent of a resumed "[-" match.
-extern std::string SubstituteName;
+// Name given to the server in place of the opponent of a resumed "[-" match;
+// the board, the result dialog and the match log show the same variable.
+using engine::SubstituteName;
 
 std::string VersionCommand(long long clientId);
 std::string NewCommand(std::string_view nickname, std::string_view password, std::string_view clientInfo,

@@ -351,7 +351,6 @@ void InstallGameRelay() {
   ops.EndGameAndPurge = EndGameAndPurge;
   ops.SendCommand = [](const std::string& text) { Outgoing.Command(text); };
   Windows.EndGameAndPurge = EndGameAndPurge;
-  Windows.SendMidMovePosition = [] { SendSavePosition(true); };
 }
 
 }  // namespace net

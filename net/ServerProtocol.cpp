@@ -138,7 +138,10 @@ void ResetReceiveState() {
   partialTooLong = false;
 }
 
-void ResetGameQueue() { GameRing.Clear(); }
+void ResetGameQueue() {
+  GameRing.Clear();
+  GameRingOverflows = 0;
+}
 
 bool GameMessagePending() { return !GameRing.Empty(); }
 

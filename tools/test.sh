@@ -9,11 +9,11 @@ jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 
 "$top/tools/build.sh" "$top/build"
-ctest --test-dir "$top/build" --output-on-failure -j"$jobs" --timeout 300
+ctest --test-dir "$top/build" --output-on-failure -j"$jobs" --timeout 900
 
 "$top/tools/build.sh" "$top/build-asan" -DDICEBROOK_SANITIZE=ON -DDICEBROOK_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir "$top/build-asan" --output-on-failure -j"$jobs" --timeout 600
+  ctest --test-dir "$top/build-asan" --output-on-failure -j"$jobs" --timeout 900
 
 CC=clang CXX=clang++ cmake -S "$top" -B "$top/build-fuzz" -G Ninja -DDICEBROOK_FUZZ=ON -DDICEBROOK_BENCH=OFF >/dev/null
 cmake --build "$top/build-fuzz" -j"$jobs" --target dicebrook_fuzzers

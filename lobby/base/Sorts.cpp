@@ -131,7 +131,7 @@ std::string PlayerTextKey(const PlayerLine& line, const PlayerSortOrder& order) 
 
 void SortPlayers(PlayerList& players, const PlayerSortOrder& order) {
   if (order.Choice < kSortName || order.Choice > kSortSex) return;
-  players.DeleteIf(IsHiddenLine);
+  if (order.DropHidden) players.DeleteIf(IsHiddenLine);
   if (players.Size() < 2) return;
   const int hi = static_cast<int>(players.Size()) - 1;
   if (order.Choice == kSortName || order.Choice == kSortCountry) {

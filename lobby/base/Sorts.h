@@ -21,6 +21,9 @@ struct PlayerSortOrder {
   int Choice = kSortName;  // kSortName..kSortSex; others do not sort
   bool Ascending = true;
   bool MembersFirst = false;
+  // The lobby's shown players lose their hidden lines; the chat's mirror
+  // keeps every player.
+  bool DropHidden = true;
 };
 
 // The number key of the line at `position` (Elo, experience, state, sex).

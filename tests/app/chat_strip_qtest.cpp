@@ -202,7 +202,7 @@ TEST_F(StripOnline, DuringARelayedMatchLinesGoBothWays) {
     QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
   });
   user.Start();
-  EXPECT_EQ(apptest::RunTheProgram({"dicebrook"}, [this](const QString& text) { fatal = text.toStdString(); }, 60000), 0)
+  EXPECT_EQ(apptest::RunTheProgram({"dicebrook"}, [this](const QString& text) { fatal = text.toStdString(); }), 0)
       << fatal;
   EXPECT_EQ(user.Done(), user.Size()) << bob.Probe();
   // Both lines in their order, the own one marked as such.
@@ -240,7 +240,7 @@ TEST_F(StripOnline, TheOpponentsFirstLineBeforeTheBoardComesStays) {
     QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
   });
   user.Start();
-  EXPECT_EQ(apptest::RunTheProgram({"dicebrook"}, [this](const QString& text) { fatal = text.toStdString(); }, 60000), 0)
+  EXPECT_EQ(apptest::RunTheProgram({"dicebrook"}, [this](const QString& text) { fatal = text.toStdString(); }), 0)
       << fatal;
   EXPECT_EQ(user.Done(), user.Size()) << bob.Probe();
   EXPECT_EQ(strip, (std::vector<std::string>{"- salut"}));

@@ -12,8 +12,10 @@
 #include "lobby/Welcome.h"
 #include "net/support/ServerProcess.h"
 #include "app/support/ProgramRun.h"
+#include "app/support/UserScript.h"
 #include "support/ModalScript.h"
 #include "ui_setup1.h"
+#include "support/Patience.h"
 
 namespace {
 
@@ -55,7 +57,7 @@ TEST_F(FirstStart, ANewAccountIsTheLobbysLogin) {
   const std::string accounts = server.Write("accounts.json", R"({"accounts": {}})");
   ASSERT_TRUE(server.Start("practice_server.py",
                            {"--model", "--accounts", QString::fromStdString(accounts), "--log",
-                            QString::fromStdString(server.Path("server.jsonl")), "--max-seconds", "60"},
+                            QString::fromStdString(server.Path("server.jsonl")), "--max-seconds", testsupport::kServerSeconds},
                            "game"));
   Settings("", 2, "", "");
   {
@@ -102,9 +104,12 @@ TEST_F(FirstStart, ANewAccountIsTheLobbysLogin) {
               Click(w, "Button1");
             })
       .When([&logged](QWidget* w) { return w->objectName() == QLatin1String("ServDlg") && logged(); },
-            [](QWidget* w) { static_cast<QDialog*>(w)->done(2); });
-  script.Start(40000);
-  Run([] { lobby::RunLobbyCycle(board::MainForm); });
+            [](QWidget* w) { static_cast<QDialog*>(w)->done(2); })
+      // Still connected, the board asks before the program ends.
+      .When([](QWidget*) { return apptest::QuitQuestionShown(); },
+            [](QWidget*) { apptest::AnswerQuitQuestion(true); }, "the quit question");
+  script.Start();
+  EXPECT_EQ(Run([] { lobby::RunLobbyCycle(board::MainForm); }), 0) << fatal;
   EXPECT_TRUE(script.Done());
   EXPECT_EQ(lobbyNickname, "Newcomer");
   const std::string log = apptest::ReadFile(server.Path("server.jsonl"));

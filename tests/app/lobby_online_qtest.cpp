@@ -41,6 +41,7 @@
 #include "lobby/base/Players.h"
 #include "net/Connection.h"
 #include "net/support/ServerProcess.h"
+#include "support/Patience.h"
 #include "ui_Dlginv.h"
 #include "ui_Dlgrmatc.h"
 #include "ui_Dlgserv.h"
@@ -64,7 +65,7 @@ class LobbyOnline : public ProgramRun {
     net::Connecting = false;
     ASSERT_TRUE(server.Start("practice_server.py",
                              QStringList{"--model", "--log", QString::fromStdString(server.Path("server.jsonl")),
-                                         "--max-seconds", "90"} +
+                                         "--max-seconds", testsupport::kServerSeconds} +
                                  ServerArguments(),
                              "game"));
     practice = std::make_unique<EnvVar>("DICEBROOK_PRACTICE_SERVER", "127.0.0.1:" + std::to_string(server.Port()));
@@ -77,7 +78,7 @@ class LobbyOnline : public ProgramRun {
   // The program as main() runs it, with the real lobby; the lobby's results
   // are noted and, with `endAtMatch`, the program ends once the first match
   // is handed to the board window.
-  int RunProgram(bool endAtMatch = true, int seconds = 30) {
+  int RunProgram(bool endAtMatch = true) {
     board::InitGlobalUnit();
     app::InstallProgramOperations();
     board::Parts.ShowFatal = [this](const QString& text) { fatal = text.toStdString(); };
@@ -94,7 +95,7 @@ class LobbyOnline : public ProgramRun {
         auto* banner = board->findChild<components::TLFimage*>("LFImage1");
         boardBannerShown = !banner->isHidden();
         // The banner's picture is fed in as the loop runs.
-        EXPECT_TRUE(QTest::qWaitFor([banner] { return banner->ImagesCompleted() > 0; }, 3000));
+        EXPECT_TRUE(QTest::qWaitFor([banner] { return banner->ImagesCompleted() > 0; }, testsupport::kPatienceMs));
         boardBannerPicture = banner->PictureSize();
         lobbyBannerShown = !lobby::ServDlg->ui->LFImage1->isHidden();
         stopExpected = platform::ToQString(engine::MsgText(287));
@@ -105,7 +106,7 @@ class LobbyOnline : public ProgramRun {
     board::TMainForm form({"dicebrook"}, [](const std::filesystem::path&) -> std::optional<std::filesystem::path> {
       return std::nullopt;
     });
-    QTimer::singleShot(seconds * 1000, [] { QCoreApplication::exit(99); });
+    testsupport::Backstop backstop("the program");
     return QApplication::exec();
   }
   bool Logged(const std::string& direction, const std::string& text) {
@@ -503,7 +504,7 @@ TEST_F(LobbyPlay, TwoWholeMatchesFromTheLobbyAndBackThenQuitting) {
             [] { QTest::mouseClick(lobby::ServDlg->ui->BitBtn2, Qt::LeftButton); });
   user.When(apptest::QuitQuestionShown, [] { apptest::AnswerQuitQuestion(true); });
   user.Start();
-  const int code = RunProgram(false, 80);
+  const int code = RunProgram(false);
   EXPECT_EQ(code, 0) << fatal;
   EXPECT_EQ(user.Done(), 10u);
   EXPECT_EQ(results, (std::vector<int>{1, 1, 4}));
@@ -586,7 +587,7 @@ TEST_F(LobbyPlay, AnUnfinishedMatchIsResumedAndPlayedToItsEnd) {
             [] { QTest::mouseClick(lobby::ServDlg->ui->BitBtn2, Qt::LeftButton); });
   user.When(apptest::QuitQuestionShown, [] { apptest::AnswerQuitQuestion(true); });
   user.Start();
-  EXPECT_EQ(RunProgram(false, 80), 0) << fatal;
+  EXPECT_EQ(RunProgram(false), 0) << fatal;
   EXPECT_EQ(user.Done(), user.Size());
   EXPECT_EQ(results, (std::vector<int>{1, 1, 4}));
   EXPECT_EQ(hands.refused, 0);

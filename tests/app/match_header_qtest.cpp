@@ -18,6 +18,7 @@
 
 namespace {
 
+using apptest::InkIn;
 using apptest::ProgramRun;
 using MatchHeader = ProgramRun;
 
@@ -45,15 +46,6 @@ Seen Look(board::TMainForm& form) {
   return s;
 }
 
-// Pixels of `area` darker than the bar's background: the text drawn there.
-int InkIn(const QImage& shot, const QRect& area) {
-  int n = 0;
-  const QRect inside = area & shot.rect();
-  for (int y = inside.top(); y <= inside.bottom(); ++y)
-    for (int x = inside.left(); x <= inside.right(); ++x)
-      if (qGray(shot.pixel(x, y)) < 100) ++n;
-  return n;
-}
 
 TEST_F(MatchHeader, AStartedMatchShowsItsHeaderInTheMatchPanel) {
   Seen inMatch, after;

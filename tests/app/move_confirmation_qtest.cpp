@@ -23,7 +23,7 @@
 #include "engine/TurnDriver.h"
 #include "net/Connection.h"
 #include "net/Outgoing.h"
-#include "support/WhenReady.h"
+#include "support/ModalSteps.h"
 #include "ui_Main.h"
 
 namespace {
@@ -64,11 +64,11 @@ TEST_F(MoveConfirmation, ARightClickTakesBackTheWaitingMoveAndEnterSendsIt) {
 
               // 8/5 6/5, then a right click while it waits.
               boardtest::ClickBoard(form, boardtest::CheckerCentre(form, 8, engine::kWhite));
-              testsupport::WhenReady(&form, waiting, [&] {
+              testsupport::WhenTrue(&form, waiting, [&] {
                 rightClicked = true;
                 boardtest::ClickBoard(form, boardtest::NeutralPlace(), Qt::RightButton);
                 if (engine::ConfirmKey == 0) engine::ConfirmKey = 1;  // lost: end the wait, the case fails
-              });
+              }, "the move waiting for its confirmation");
               boardtest::ClickBoard(form, boardtest::CheckerCentre(form, 6, engine::kWhite));
               if (!QTest::qWaitFor([&] { return rightClicked && idle(); }, 60000)) return;
               sentAfterRightClick = sent;
@@ -79,11 +79,11 @@ TEST_F(MoveConfirmation, ARightClickTakesBackTheWaitingMoveAndEnterSendsIt) {
               // The same move, confirmed with the keypad's Enter.
               Game.SelectedDie = 1;
               boardtest::ClickBoard(form, boardtest::CheckerCentre(form, 8, engine::kWhite));
-              testsupport::WhenReady(&form, waiting, [&] {
+              testsupport::WhenTrue(&form, waiting, [&] {
                 entered = true;
                 QTest::keyClick(&form, Qt::Key_Enter, Qt::KeypadModifier);
                 if (engine::ConfirmKey == 0) engine::ConfirmKey = 2;  // not taken: cancel, the case fails
-              });
+              }, "the move played again, waiting for its confirmation");
               boardtest::ClickBoard(form, boardtest::CheckerCentre(form, 6, engine::kWhite));
               if (!QTest::qWaitFor([&] { return entered && idle(); }, 60000)) return;
               opponentsTurn = Game.SideToMove == engine::kBlack;

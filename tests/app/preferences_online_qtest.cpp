@@ -163,13 +163,17 @@ TEST_F(PhotoUploadOnline, TheChosenPhotoReachesTheServerWholeAndEscaped) {
          name->setText(QString::fromStdString(photo.string()));
          QTest::keyClick(name, Qt::Key_Return);
        });
-  When([] { return PreferencesShown() && lobby::PrefDlg->ui->Button13->isEnabled(); }, [&sent] {
+  When([] { return PreferencesShown() && lobby::PrefDlg->ui->Button13->isEnabled(); }, [this, &sent] {
     Ui::TPrefDlg& ui = *lobby::PrefDlg->ui;
     EXPECT_EQ(ui.Label18->text(), "16 octets");
     QTest::mouseClick(ui.Button13, Qt::LeftButton);
     sent = true;
     QTest::mouseClick(ui.OKBtn, Qt::LeftButton);
-    QTimer::singleShot(300, [] { QTest::mouseClick(lobby::ServDlg->ui->BitBtn2, Qt::LeftButton); });
+    // The user quits once the photo has reached the server.
+    When([this] {
+      return !PreferencesShown() && QApplication::activeModalWidget() == lobby::ServDlg &&
+             server.Read("server.jsonl").find("@Img:JTester:") != std::string::npos;
+    }, [] { QTest::mouseClick(lobby::ServDlg->ui->BitBtn2, Qt::LeftButton); });
   });
   When(apptest::QuitQuestionShown, [] { apptest::AnswerQuitQuestion(true); });
   EXPECT_EQ(RunProgram(), 0) << fatal;

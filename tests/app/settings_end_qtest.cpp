@@ -17,11 +17,14 @@
 #include "board/MainForm.h"
 #include "engine/Operations.h"
 #include "engine/Settings.h"
+#include "components/HeaderSort.h"
+#include "lobby/Dlgchat.h"
 #include "lobby/Dlgserv.h"
 #include "lobby/Install.h"
 #include "net/Connection.h"
 #include "platform/Secret.h"
 #include "platform/base/IniFile.h"
+#include "ui_Dlgchat.h"
 #include "ui_Dlgserv.h"
 
 namespace {
@@ -122,6 +125,34 @@ TEST_F(SettingsAtTheEnd, ARepeatedCloseEndsTheProgramWithCodeOne) {
             1)
       << fatal;
   EXPECT_TRUE(first);
+}
+
+// The user opens the chat window from the lobby, moves and resizes it,
+// widens a column and quits with the window still open: the next start
+// finds the window where it was left.
+TEST_F(SettingsAtTheEnd, TheChatWindowOpenAtTheEndKeepsItsPlaceAndColumns) {
+  WriteSettings();
+  EXPECT_EQ(Run([&] {
+              QTimer::singleShot(0, [&] {
+                lobby::TChatDlg& chat = *lobby::ChatDlg;
+                QTest::mouseClick(lobby::ServDlg->findChild<QPushButton*>("BitBtn5"), Qt::LeftButton);
+                if (!chat.isVisible()) chat.show();
+                chat.move(123, 77);
+                chat.resize(420, 530);
+                chat.ui->Header3->SetSectionWidth(0, 133);
+                QApplication::processEvents();
+                lobby::CloseLobby(2);
+              });
+              lobby::RunLobbyCycle(board::MainForm);
+            }),
+            0)
+      << fatal;
+  const platform::IniFile ini = Written();
+  EXPECT_EQ(ini.ReadInteger("Display", "XDial", -1), 123);
+  EXPECT_EQ(ini.ReadInteger("Display", "Ydial", -1), 77);
+  EXPECT_EQ(ini.ReadInteger("Display", "WDial", -1), 420);
+  EXPECT_EQ(ini.ReadInteger("Display", "Hdial", -1), 530);
+  EXPECT_EQ(ini.ReadInteger("ChatTous", "0", -1), 133);
 }
 
 }  // namespace

@@ -45,6 +45,7 @@
 #include "platform/Dialog.h"
 #include "app/support/ProgramRun.h"
 #include "platform/Text.h"
+#include "support/Patience.h"
 #include "ui_Main.h"
 
 namespace {
@@ -88,7 +89,7 @@ TEST_F(ProgramWiring, ANoticeClosedWhileTheLobbyRunsKeepsTheLobbysResult) {
                   else components::TMessageDlg(nullptr).Run("Match en 3 points contre Bob.", 4);
                   lobby.SetModalResult(platform::mrOk);
                 });
-                QTimer::singleShot(5000, &lobby, [&] { lobby.SetModalResult(99); });
+                QTimer::singleShot(testsupport::kPatienceMs, &lobby, [&] { lobby.SetModalResult(99); });
                 result = lobby.exec();
               }),
               0)
@@ -233,7 +234,7 @@ TEST_F(ProgramWiring, ClosingStopsAMatchFirstAndAsksBeforeLeavingTheServer) {
               engine::Game.OpponentName = "Remote";
               net::Connected = 1;
               // The server answers the purge that stopping the match sends.
-              QTimer::singleShot(50, [] { net::DispatchServerMessage("Purge:"); });
+              QTimer::singleShot(0, [] { net::DispatchServerMessage("Purge:"); });
               firstClose = board::MainForm->FormCloseQuery();
               backToLobby = engine::Game.BackToLobby && engine::Game.OpponentName.empty();
               secondClose = board::MainForm->FormCloseQuery();

@@ -62,7 +62,7 @@ TEST_F(Commands, UndoTakesBackThePartMoveByButtonAndByRightClick) {
     ASSERT_NE(Game.Board, start);
     ASSERT_EQ(Game.PartMoves, 1);
     c.undo();
-    Pump(20);
+    ASSERT_TRUE(PumpUntil([] { return Game.PartMoves == 0; })) << "the undo to take the part move back";
     EXPECT_EQ(engine::MakePointBoard(Game.Board, engine::kWhite), engine::MakePointBoard(start, engine::kWhite));
     EXPECT_EQ(Game.PartMoves, 0);
     EXPECT_EQ(Game.Dice[0], 3);

@@ -19,7 +19,7 @@
 #include "engine/Settings.h"
 #include "engine/TurnDriver.h"
 #include "support/ModalScript.h"
-#include "support/WhenReady.h"
+#include "support/ModalSteps.h"
 #include "ui_Main.h"
 
 using boardtest::BoardWindow;
@@ -50,7 +50,7 @@ class BoardInput : public BoardWindow {
   // Runs `act` once `ready` holds, from the loop (the board may be inside a
   // wait of its own then).
   void WhenThen(std::function<bool()> ready, std::function<void()> act) {
-    testsupport::WhenReady(form.get(), std::move(ready), std::move(act));
+    testsupport::WhenTrue(form.get(), std::move(ready), std::move(act), "the move waiting to be sent");
   }
   QImage Shot(const std::string& name) {
     form->ui->MainPaintBox->repaint();

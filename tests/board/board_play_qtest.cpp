@@ -120,7 +120,8 @@ class PlayByClicks : public BoardWindow {
       }
     });
     answer.start();
-    while (Game.GamePhase != engine::kPhaseEnded && clock.elapsed() < 120000) {
+    // A whole game is many steps: its bound is that of several.
+    while (Game.GamePhase != engine::kPhaseEnded && clock.elapsed() < 5 * testsupport::kPatienceMs) {
       Pump(5);
       if (std::getenv("PLAY_TRACE"))
         std::fprintf(stderr, "phase %d side %d back %d parts %d busy %d thinking %d dice %d %d\n", Game.GamePhase, Game.SideToMove, Game.SteppedBack, Game.PartMoves,
@@ -144,7 +145,7 @@ class PlayByClicks : public BoardWindow {
       }
       ASSERT_EQ(refused, 0) << NoticeText();
     }
-    ASSERT_EQ(Game.GamePhase, engine::kPhaseEnded);
+    ASSERT_EQ(Game.GamePhase, engine::kPhaseEnded) << "the game to end";
     EXPECT_GT(userTurns, 3);
     const engine::Side winner = Game.SideToMove;
     EXPECT_EQ(Game.OffCount[engine::SideIndex(winner)], 15);

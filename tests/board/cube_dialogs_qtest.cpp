@@ -23,6 +23,7 @@
 #include "engine/Operations.h"
 #include "engine/Settings.h"
 #include "platform/Form.h"
+#include "support/ModalSteps.h"
 
 namespace {
 
@@ -38,20 +39,19 @@ T* Find(QWidget* dialog, const char* name) {
 }
 
 // Runs `ask` with `steps` done from inside the modal loop on the dialog that
-// opens; a dialog still open after 3 s is ended with -1 so a broken case
-// fails instead of hanging.
+// opens; a dialog left open after its steps is cancelled and the case fails.
 int AskWith(const std::function<int()>& ask, const std::function<void(platform::Dialog&)>& steps) {
   QTimer::singleShot(0, [steps] {
     auto* dialog = qobject_cast<platform::Dialog*>(QApplication::activeModalWidget());
     ASSERT_NE(dialog, nullptr);
-    QTimer::singleShot(3000, dialog, [dialog] { dialog->done(-1); });
+    testsupport::CancelIfLeftOpen(dialog, dialog->objectName().toStdString());
     steps(*dialog);
   });
   return ask();
 }
 
 // A step that runs after the events the previous step caused.
-void Later(QObject* context, const std::function<void()>& step) { QTimer::singleShot(20, context, step); }
+void Later(QObject* context, const std::function<void()>& step) { testsupport::AfterPostedEvents(context, step); }
 
 void SaveScreenshot(QWidget& dialog, const char* name) {
   const char* program = std::getenv("DICEBROOK_PROGRAM_DIR");

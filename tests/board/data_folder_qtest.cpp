@@ -12,6 +12,7 @@
 #include "board/support/TestFolders.h"
 #include "engine/Folders.h"
 #include "platform/base/IniFile.h"
+#include "support/ModalSteps.h"
 #include "ui_Dlginst2.h"
 
 namespace fs = std::filesystem;
@@ -136,15 +137,15 @@ TEST_F(DataFolderTest, TheDialogMakesTheFolderOrStaysOpen) {
   WriteFile(blocked, "x");
   int result = -1;
   QTimer::singleShot(0, &dlg, [&] {
+    testsupport::CancelIfLeftOpen(&dlg, "the data folder dialog");
     dlg.ui->Edit1->setText(QString::fromStdString((blocked / "sub").string()));
     QTest::mouseClick(dlg.ui->Button1, Qt::LeftButton);
-    QTimer::singleShot(30, &dlg, [&] {
+    testsupport::AfterPostedEvents(&dlg, [&] {
       EXPECT_TRUE(dlg.isVisible());
       dlg.ui->Edit1->setText(QString::fromStdString((tmp.path() / "new" / "place").string() + "/"));
       QTest::mouseClick(dlg.ui->Button1, Qt::LeftButton);
     });
   });
-  QTimer::singleShot(3000, &dlg, [&] { dlg.done(-1); });
   result = dlg.exec();
   EXPECT_EQ(result, 1);
   EXPECT_EQ(dlg.ChosenFolder(), tmp.path() / "new" / "place");

@@ -31,6 +31,7 @@
 #include "engine/Settings.h"
 #include "engine/TextRoutines.h"
 #include "ui_Dlgcons.h"
+#include "support/ModalScript.h"
 
 namespace {
 
@@ -241,19 +242,27 @@ TEST_F(EvaluationDialog, TheDoubleDialogsButtonEvaluatesTheAnsweringSide) {
   engine::DoubleQuestion q;
   q.Answering = engine::kBlack;
   QString title;
-  QTimer::singleShot(0, [&] {
-    QWidget* dbl = QApplication::activeModalWidget();
-    ASSERT_NE(dbl, nullptr);
-    QTimer::singleShot(0, [&] {
-      QWidget* d = QApplication::activeModalWidget();
-      ASSERT_NE(d, dbl);
-      title = d->windowTitle();
-      QTest::keyClick(d, Qt::Key_Return);
-      QTimer::singleShot(0, [dbl] { dbl->findChild<QPushButton*>("Button1")->click(); });
-    });
-    dbl->findChild<QPushButton*>("Button4")->click();
-  });
+  QWidget* dbl = nullptr;
+  const auto isEvaluation = [](QWidget* w) { return qobject_cast<board::TConseilDlg*>(w) != nullptr; };
+  testsupport::ModalScript script;
+  script
+      .When([&](QWidget* w) { return !isEvaluation(w); },
+            [&](QWidget* w) {
+              dbl = w;
+              w->findChild<QPushButton*>("Button4")->click();
+            },
+            "the double dialog")
+      .When(isEvaluation,
+            [&](QWidget* d) {
+              title = d->windowTitle();
+              QTest::keyClick(d, Qt::Key_Return);
+            },
+            "the evaluation over the double dialog")
+      .When([&](QWidget* w) { return w == dbl; }, [](QWidget* w) { w->findChild<QPushButton*>("Button1")->click(); },
+            "the double dialog once the evaluation has closed");
+  script.Start();
   EXPECT_EQ(Ops.AskDouble(q), 1);
+  EXPECT_TRUE(script.Done());
   EXPECT_EQ(title, QString::fromUtf8("Évaluation pour Noir"));
   EXPECT_EQ(Game.SideToMove, engine::kWhite);
 }

@@ -28,6 +28,8 @@
 #include "engine/Operations.h"
 #include "engine/Settings.h"
 #include "support/ModalScript.h"
+#include "support/ModalSteps.h"
+#include "support/Patience.h"
 #include "ui_Main.h"
 
 namespace fs = std::filesystem;
@@ -82,7 +84,7 @@ class StartUp : public ::testing::Test {
         return std::nullopt;
       });
       afterCreate = form.StagesRun;
-      QTimer::singleShot(10000, [] { QCoreApplication::exit(99); });
+      testsupport::Backstop backstop("the program");
       return QApplication::exec();
     } catch (const board::StartupAbort& abort) {
       return abort.Code;
@@ -108,7 +110,7 @@ class StartUp : public ::testing::Test {
       if (!lobbyReturned || !board::MainForm || !board::MainForm->isVisible()) return;
       poll->stop();
       poll->deleteLater();
-      QTimer::singleShot(50, step);
+      testsupport::AfterPostedEvents(qApp, step);
     });
     poll->start();
   }
@@ -362,14 +364,15 @@ TEST_F(StartUp, TheLobbyMessageIsDroppedWhileAModalDialogIsOpen) {
   onLobby = [&] { ++lobbies; };
   AtBoard([&] {
     QDialog modal(board::MainForm);
-    QTimer::singleShot(50, &modal, [&] {
+    QTimer::singleShot(0, &modal, [&] {
+      ASSERT_EQ(QApplication::activeModalWidget(), &modal);
       engine::Ops.PostOpenLobby();
-      QTimer::singleShot(50, &modal, [&] { modal.done(1); });
+      testsupport::AfterPostedEvents(&modal, [&] { modal.done(1); });
     });
     modal.exec();
     const int during = lobbies;
     engine::Ops.PostOpenLobby();
-    QTimer::singleShot(50, [&, during] {
+    testsupport::AfterPostedEvents(qApp, [&, during] {
       EXPECT_EQ(during, 1);
       EXPECT_EQ(lobbies, 2);
       QCoreApplication::exit(0);

@@ -26,6 +26,7 @@
 #include "engine/Operations.h"
 #include "engine/Settings.h"
 #include "engine/TurnDriver.h"
+#include "support/ModalSteps.h"
 #include "ui_Dlgopt.h"
 
 namespace {
@@ -68,12 +69,12 @@ class OptionsDialog : public ::testing::Test {
   }
 
   // Opens the dialog on a tab through the opener; `steps` run on it inside
-  // the modal loop. A dialog still open after 3 s ends with -1.
+  // the modal loop. A dialog left open after them is cancelled and the case fails.
   int Open(int tab, const std::function<void(board::TOptionsDlg&, Ui::TOptionsDlg&)>& steps) {
     QTimer::singleShot(0, [steps] {
       auto* d = qobject_cast<board::TOptionsDlg*>(QApplication::activeModalWidget());
       ASSERT_NE(d, nullptr);
-      QTimer::singleShot(3000, d, [d] { d->done(-1); });
+      testsupport::CancelIfLeftOpen(d, "the options dialog");
       steps(*d, *d->Form());
     });
     return board::OpenOptionsDialog(nullptr, tab, board, {});

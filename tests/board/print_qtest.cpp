@@ -43,6 +43,7 @@
 #include "platform/Form.h"
 #include "support/ModalScript.h"
 #include "ui_Dlgprint.h"
+#include "support/Patience.h"
 
 namespace fs = std::filesystem;
 using engine::CheckerEntry;
@@ -471,7 +472,7 @@ TEST_F(PrintTest, PreviewFollowsZoomOrientationAndTheBoxes) {
   board::MakePrinter = [] { return std::unique_ptr<QPrinter>(); };
   board::TBkPrintDlg dialog(nullptr, false);
   dialog.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, testsupport::kPatienceMs)) << "the print dialog to show";
   EXPECT_EQ(dialog.size(), QSize(520, 409));
   EXPECT_EQ(dialog.ui->Label1->text(), "100 %");
   EXPECT_EQ(dialog.ui->SpinEdit1->value(), 2);
@@ -569,7 +570,7 @@ TEST_F(PrintTest, PrintingAFinishedGameMakesOnePdfPageWithTheDiagramAndTheList) 
   board::MakePrinter = [pdf] { return PdfPrinter(pdf); };
   board::TBkPrintDlg dialog(nullptr, false);
   dialog.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, testsupport::kPatienceMs)) << "the print dialog to show";
   ASSERT_TRUE(dialog.ui->Button1->isEnabled());
   QTest::mouseClick(dialog.ui->Button1, Qt::LeftButton);
   EXPECT_EQ(dialog.ModalResult(), platform::mrOk);

@@ -29,6 +29,7 @@
 #include "engine/Settings.h"
 #include "engine/TurnDriver.h"
 #include "engine/support/FakeOps.h"
+#include "support/ModalSteps.h"
 
 namespace {
 
@@ -70,14 +71,14 @@ Shown Read(QWidget* d) {
 }
 
 // Opens the result through the engine's operation; `steps` run inside the
-// modal loop. A dialog still open after 5 s is ended with -1.
+// modal loop. A dialog left open after them is cancelled and the case fails.
 int ShowResult(const std::function<void(board::TDlgVainqeur&)>& steps, Shown* shown = nullptr,
                const std::function<int()>& open = {}) {
   QTimer::singleShot(0, [steps, shown] {
     auto* d = qobject_cast<board::TDlgVainqeur*>(QApplication::activeModalWidget());
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d, board::DlgVainqeur);
-    QTimer::singleShot(5000, d, [d] { d->done(-1); });
+    testsupport::CancelIfLeftOpen(d, "the result dialog");
     if (shown) *shown = Read(d);
     if (steps) steps(*d);
   });
@@ -85,10 +86,13 @@ int ShowResult(const std::function<void(board::TDlgVainqeur&)>& steps, Shown* sh
 }
 
 void Press(QWidget& d, Qt::Key key) { QTest::keyClick(&d, key); }
-// The key, then -1 a moment later if the key left the dialog open.
+// The key, then -1 once what the key caused is handled, if it left the
+// dialog open.
 void PressOrEnd(board::TDlgVainqeur& d, Qt::Key key) {
   Press(d, key);
-  QTimer::singleShot(100, &d, [&d] { d.done(-1); });
+  testsupport::AfterPostedEvents(&d, [&d] {
+    if (d.isVisible()) d.done(-1);
+  });
 }
 
 int RedPixels(const QImage& image, const QRect& area) {

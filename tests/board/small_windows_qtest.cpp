@@ -12,6 +12,7 @@
 #include "board/Services.h"
 #include "board/Splash.h"
 #include "board/support/TestFolders.h"
+#include "support/Patience.h"
 #include "ui_Lmabout.h"
 
 namespace {
@@ -35,7 +36,8 @@ TEST(Splash, ShowsOnceCentredAndClosesAfterItsDelay) {
   EXPECT_TRUE(window->grab().save(Shot("splash.png")));
   splash.Show();  // a second one is not made
   EXPECT_EQ(splashed, 1);
-  EXPECT_TRUE(QTest::qWaitFor([] { return board::TSplash::Window() == nullptr; }, 3000));
+  EXPECT_TRUE(QTest::qWaitFor([] { return board::TSplash::Window() == nullptr; }, testsupport::kPatienceMs))
+      << "the splash to close on its timer";
 }
 
 TEST(Splash, WithoutAPictureNothingShows) {
@@ -111,7 +113,8 @@ TEST(TimedNotice, ClosesOnItsTimerOrOnAClick) {
   ASSERT_EQ(shot.size(), QSize(width, 19));
   // Both margins beside the text show the same background.
   EXPECT_EQ(shot.pixel(4, 9), shot.pixel(width - 5, 9));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !notice.isVisible(); }, 3000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !notice.isVisible(); }, testsupport::kPatienceMs))
+      << "the notice to close on its timer";
 
   notice.ShowNotice("Cliquez-moi", 60000);
   QTest::mouseClick(text, Qt::LeftButton);

@@ -14,6 +14,7 @@
 #include "components/support/FixtureDlg.h"
 #include "components/support/Pixels.h"
 #include "ui_ControlsFixture.h"
+#include "support/Patience.h"
 
 namespace {
 
@@ -470,7 +471,7 @@ TEST(FrameMouse, DragsResizeOrMoveAsAllowed) {
   auto* frame = new TFrame(&form);
   frame->setGeometry(50, 40, 120, 80);
   form.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, testsupport::kPatienceMs)) << "the form to show";
   std::vector<QRect> sizing;
   frame->OnSizingControl = [&](TCustomFrame*, const QRect& r) { sizing.push_back(r); };
   auto drag = [&](QPoint from, QPoint by) {

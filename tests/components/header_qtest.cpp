@@ -149,6 +149,11 @@ TEST(HeaderStrings, AssignKeepsTheWidthsOfSurvivingCaptions) {
   components::THeaderStrings alone;
   alone.Add("Sans en-tête");
   EXPECT_EQ(alone.Width(0), 75);
+  // A section that is not there cannot be deleted; the others stay.
+  for (int bad : {-1, 1, 7}) EXPECT_THROW(alone.Delete(bad), std::out_of_range) << bad;
+  EXPECT_EQ(alone.Count(), 1);
+  alone.Delete(0);
+  EXPECT_EQ(alone.Count(), 0);
 }
 
 TEST(HeaderStrings, StoredForm) {

@@ -20,6 +20,8 @@
 #include "engine/Settings.h"
 #include "platform/Text.h"
 #include "ui_Dlglang.h"
+#include "support/ModalScript.h"
+#include "support/ModalSteps.h"
 #include "ui_Dlgmes.h"
 
 using components::TLangDlg;
@@ -27,12 +29,17 @@ using components::TMessageDlg;
 
 namespace {
 
-// Runs a modal step from inside exec(); a window left open after 3 s ends
-// with -1 so that a broken case fails instead of hanging.
+// Runs a modal step from inside exec() once the window is the active modal
+// one; a window left open after the steps is cancelled and the case fails.
 template <typename Dialog>
 int ExecWith(Dialog& dialog, const std::function<int()>& run, const std::function<void()>& steps) {
-  QTimer::singleShot(50, &dialog, steps);
-  QTimer::singleShot(3000, &dialog, [&dialog] { dialog.done(-1); });
+  testsupport::WhenTrue(
+      &dialog, [&dialog] { return QApplication::activeModalWidget() == &dialog; },
+      [&dialog, steps] {
+        testsupport::CancelIfLeftOpen(&dialog, dialog.objectName().toStdString());
+        steps();
+      },
+      "the dialog to open");
   return run();
 }
 
@@ -112,7 +119,7 @@ TEST_F(MessageDlgTest, NoDefaultButtonIgnoresEnter) {
   TMessageDlg box;
   int got = ExecWith(box, [&] { return box.Run("Doubler ?", 69); }, [&] {
     Key(&box, Qt::Key_Return);  // nothing answers
-    QTimer::singleShot(100, &box, [&] {
+    testsupport::AfterPostedEvents(&box, [&] {
       EXPECT_TRUE(box.isVisible());
       EXPECT_EQ(box.ui->Button1->text(), "Oui");  // no shortcut either
       EXPECT_FALSE(box.ui->Button1->isDefault());
@@ -125,10 +132,11 @@ TEST_F(MessageDlgTest, NoDefaultButtonIgnoresEnter) {
 TEST_F(MessageDlgTest, EngineMessagesUseTheBox) {
   const engine::EngineOps saved = engine::Ops;
   components::InstallMessageBox();
-  QTimer::singleShot(100, [] {
-    if (QWidget* w = QApplication::activeModalWidget()) QTest::keyClick(w, Qt::Key_Escape);
-  });
+  testsupport::ModalScript script;
+  script.When("MessageDlg", [](QWidget* box) { QTest::keyClick(box, Qt::Key_Escape); });
+  script.Start();
   EXPECT_EQ(engine::ShowGameMessage("Quitter ?", 3), 2);
+  EXPECT_TRUE(script.Done());
   engine::Ops = saved;
 }
 
@@ -142,11 +150,17 @@ TEST_F(MessageDlgTest, ABoxOutlivesASelfDeletingActiveWindow) {
   splash->show();
   QApplication::setActiveWindow(splash);
   QPointer<QWidget> watch(splash);
-  QTimer::singleShot(50, [splash] { splash->close(); });
-  QTimer::singleShot(200, [] {
-    if (QWidget* w = QApplication::activeModalWidget()) QTest::keyClick(w, Qt::Key_Escape);
+  // While the box is open the splash closes and goes; then the user answers.
+  testsupport::ModalScript script;
+  script.When("MessageDlg", [splash, &watch](QWidget* box) {
+    splash->close();
+    testsupport::WhenTrue(
+        box, [&watch] { return watch.isNull(); }, [box] { QTest::keyClick(box, Qt::Key_Escape); },
+        "the splash to delete itself");
   });
+  script.Start();
   EXPECT_EQ(engine::ShowGameMessage("Quitter ?", 3), 2);
+  EXPECT_TRUE(script.Done());
   EXPECT_TRUE(watch.isNull());
   engine::Ops = saved;
 }

@@ -14,6 +14,7 @@
 #include "components/Pub.h"
 #include "components/support/FixtureDlg.h"
 #include "components/support/Pixels.h"
+#include "support/Patience.h"
 
 namespace {
 
@@ -157,10 +158,14 @@ TEST_F(Strip, SpanishTemporaryTextHoldsThenTheStaticTextReturns) {
 // The strip's own timer drives the steps, the hold and the return.
 TEST_F(Strip, ItsTimerRunsTheScrollAndTheHold) {
   pub.setStaticText("Salut");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return pub.ShownText() == "Salut"; }, 10000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return pub.ShownText() == "Salut"; }, testsupport::kPatienceMs))
+      << "the static text to show";
   pub.ShowText(QString::fromUtf8("¡Hola!"));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return pub.ShownText() == QString::fromUtf8("¡Hola!"); }, 10000));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return pub.ShownText() == "Salut" && pub.TimerInterval() == 0; }, 10000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return pub.ShownText() == QString::fromUtf8("¡Hola!"); }, testsupport::kPatienceMs))
+      << "the scrolled text to come in";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return pub.ShownText() == "Salut" && pub.TimerInterval() == 0; },
+                              testsupport::kPatienceMs))
+      << "the strip to come back to its static text and rest";
   ExpectSameImage(Shot(), Want({{"Salut", 0}}), "back at rest");
 }
 

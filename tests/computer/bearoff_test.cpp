@@ -158,20 +158,29 @@ TEST_F(BearOffTable, AgreesWithAPlainMover) {
   EXPECT_EQ(checked, 923);  // C(12, 6) - 1
 }
 
-TEST(BearOffFile, RefusesWrongSizesAndMissingFiles) {
+TEST(BearOffFile, RefusesShortAndMissingFilesAndReadsALongerOnesTable) {
   std::string error;
   EXPECT_FALSE(LoadEndgameTable("/nonexistent/ENDGAME.DAT", &error));
   EXPECT_NE(error.find("cannot open"), std::string::npos);
   std::vector<std::uint16_t> table;
   EXPECT_FALSE(ReadEndgameTable(std::vector<std::uint8_t>(kEndgameFileSize - 1), table, &error));
   EXPECT_TRUE(table.empty());
-  EXPECT_FALSE(ReadEndgameTable(std::vector<std::uint8_t>(kEndgameFileSize + 1), table, &error));
   EXPECT_NE(error.find("108526"), std::string::npos);
   std::vector<std::uint8_t> bytes(kEndgameFileSize);
   bytes[0] = 0xE8;
   bytes[1] = 0x03;
   ASSERT_TRUE(ReadEndgameTable(bytes, table, &error));
   EXPECT_EQ(table[0], 1000);
+  // A file with more after the table: the table is read, the rest not.
+  bytes[kEndgameFileSize - 2] = 0x34;
+  bytes[kEndgameFileSize - 1] = 0x12;
+  bytes.insert(bytes.end(), {0xFF, 0xFF, 0xFF});
+  const std::string longFile = ::testing::TempDir() + "long_endgame.dat";
+  std::ofstream(longFile, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  ASSERT_TRUE(LoadEndgameTable(longFile, &error)) << error;
+  EXPECT_EQ(EndgameTable.front(), 1000);
+  EXPECT_EQ(EndgameTable.back(), 0x1234);
+  FreeEndgameTable();
 
   const std::string shortFile = ::testing::TempDir() + "short_endgame.dat";
   std::ofstream(shortFile, std::ios::binary) << "short";

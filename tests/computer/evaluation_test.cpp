@@ -163,8 +163,10 @@ TEST(Style, SetComputerStyle) {
   const StyleCase cases[] = {
       {"weights 1 1 1 2", 0.2, 1, 1, 1, 2, 0.5, 0.12, 5, 20, 20, 20, 40, 0.5, 0.12},
       {"all weights 0", 0, 0, 0, 0, 0, 0.5, 0.12, 1, 0, 0, 0, 0, 0.5, 0.12},
-      {"negative values", -1, -1, 1, 1, 2, -2, -0.5, 1, 0, 25, 25, 50, 0, 0},
-      {"huge values", 100, 1, 1, 1, 1, 9, 50, 255, 25, 25, 25, 25, 1, 3},
+      // Weights, cube factor and margin are taken as they are.
+      {"negative values", -1, -1, 1, 1, 2, -2, -0.5, 1, -100.0 / 3, 100.0 / 3, 100.0 / 3, 200.0 / 3, -2, -0.5},
+      {"a bold cube", 0.2, 1, 1, 1, 1, 1.2, 0.12, 5, 25, 25, 25, 25, 1.2, 0.12},
+      {"huge values", 100, 1, 1, 1, 1, 9, 50, 255, 25, 25, 25, 25, 9, 50},
   };
   for (const auto& c : cases) {
     SetComputerStyle(false, c.breadth, 0, 0.45, c.points, c.prime, c.blitz, c.race, c.cube, c.margin);

@@ -316,3 +316,26 @@ TEST(BoardBits, VectorAndWordVersionsAgree) {
       }
     }
 }
+
+// The word-at-a-time index sets (the path of processors without vector
+// compares) agree with the vector ones, on every count a byte can hold.
+TEST(IndexBits, WordsAgreeWithVectors) {
+  std::mt19937 rng(2027);
+  const std::int8_t edges[] = {-128, -127, -2, -1, 0, 1, 2, 127};
+  for (int round = 0; round < 20000; ++round) {
+    engine::PointBoard b{};
+    for (auto& c : b) c = round % 2 ? edges[rng() % 8] : static_cast<std::int8_t>(rng());
+    for (const computer::CountSign sign :
+         {computer::CountSign::Positive, computer::CountSign::Negative, computer::CountSign::BelowMinusOne}) {
+      std::uint32_t want = 0;
+      for (int k = 0; k < 26; ++k) {
+        const bool in = sign == computer::CountSign::Positive   ? b[k] > 0
+                        : sign == computer::CountSign::Negative ? b[k] < 0
+                                                                : b[k] < -1;
+        want |= static_cast<std::uint32_t>(in) << k;
+      }
+      ASSERT_EQ(computer::IndexBitsByWords(b, sign), want) << round;
+      ASSERT_EQ(computer::IndexBits(b, sign), want) << round;
+    }
+  }
+}

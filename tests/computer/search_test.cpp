@@ -193,6 +193,45 @@ TEST_F(WithTable, BearOffChoosesTheLowestTableValue) {
   }
 }
 
+// Costs equal by arithmetic (outside checkers on 8 and 13 cost what 9 and 12
+// cost) stay equal when summed the same way: the earlier play is kept.
+TEST_F(WithTable, BearOffTiesKeepTheEarlierPlay) {
+  struct Case {
+    PointBoard board;
+    int a, d;
+  } cases[] = {
+      {Make({{1, 1}, {2, 1}, {3, 4}, {5, 2}, {6, 1}, {8, 1}, {10, 2}}, {{19, 1}, {20, 3}, {21, 2}, {22, 3}, {23, 3}, {24, 3}}), 1, 6},
+      {Make({{1, 2}, {2, 5}, {5, 2}, {6, 3}, {8, 2}, {11, 1}}, {{19, 1}, {20, 2}, {21, 2}, {22, 4}, {23, 4}, {24, 2}}), 1, 4},
+      {Make({{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 3}, {6, 1}, {11, 2}}, {{19, 6}, {20, 3}, {21, 1}, {22, 1}, {23, 2}, {24, 2}}), 1, 1},
+  };
+  EvalContext ctx;
+  ctx.S = Expert();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.a) + "-" + std::to_string(c.d));
+    ASSERT_TRUE(BearOffUsable(ctx, c.board));
+    std::vector<PointBoard> examined;
+    PointBoard chosen{};
+    SearchHooks h;
+    h.Poll = [] { return false; };
+    h.Progress = [&](int code, const PointBoard&, const TMoveCandidate* play, double) {
+      if (code == kProgressExamine) examined.push_back(play->Board);
+      if (code == kProgressBest) chosen = play->Board;
+    };
+    Searcher(ctx, h).Choose(c.board, c.a, c.d);
+    // The table's value, then each checker outside the home board in turn.
+    std::size_t first = 0;
+    double lowest = 999997600;
+    for (std::size_t i = 0; i < examined.size(); ++i) {
+      double cost = BearOffValue(examined[i]);
+      for (int p = 7; p <= 25; ++p)
+        for (int k = 0; k < examined[i][p]; ++k) cost += p * 1000 / 7.0;
+      if (cost < lowest) lowest = cost, first = i;
+    }
+    ASSERT_FALSE(examined.empty());
+    EXPECT_EQ(chosen, examined[first]);
+  }
+}
+
 TEST(LoadComputerPlayer, StyleAndDisplayThroughTheEngine) {
   InstallComputerOps();
   engine::ComputerPlayerRecord p = engine::ExpertProfile();

@@ -6,6 +6,7 @@
 #include "engine/GameState.h"
 #include "engine/Operations.h"
 #include "engine/Settings.h"
+#include "engine/ShowMessage.h"
 #include "platform/base/Files.h"
 #include "support/TempFolder.h"
 
@@ -119,6 +120,26 @@ TEST_F(SettingsTest, BadValuesGiveDefaults) {
   EXPECT_EQ(S::Help::MesSpeed, 0);
   EXPECT_EQ(S::Net::Login, "ABCDEFGHIJKLMNOPQRST");  // cut to 20
   EXPECT_FALSE(S::Display::ToolBar);
+}
+
+// Hand-edited half seconds are held where their milliseconds still fit: the
+// notice stays up for its longest time instead of an overflowed one.
+TEST_F(SettingsTest, HugeNoticeAndSendDelaysAreHeldAtLoad) {
+  struct Case {
+    const char* value;
+    int halfSeconds;
+  };
+  const Case cases[] = {{"2147483647", 255}, {"4294968", 255}, {"256", 255}, {"255", 255}, {"7", 7}, {"-9", 0}};
+  for (const Case& c : cases) {
+    WriteIni(std::string("[Help]\nMesSpeed=") + c.value + "\nCancel=" + c.value + "\n");
+    LoadSettings();
+    EXPECT_EQ(S::Help::MesSpeed, c.halfSeconds) << c.value;
+    EXPECT_EQ(S::Help::Cancel, c.halfSeconds) << c.value;
+    int shownFor = -1;
+    Ops.ShowNotice = [&](const std::string&, int ms) { shownFor = ms; };
+    ShowGameMessage("note", kMsgKindNotice);
+    EXPECT_EQ(shownFor, c.halfSeconds > 0 ? c.halfSeconds * 500 : -1) << c.value;
+  }
 }
 
 TEST_F(SettingsTest, ServerEntries) {

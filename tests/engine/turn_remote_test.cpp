@@ -14,8 +14,9 @@ namespace {
 
 // Side 1 local (played by the computer), side 2 the remote opponent, whose
 // opening roll has been made: 6-1 from seed 0.
-fake::Table& RemoteToMove() {
+fake::Table& RemoteToMove(bool tournament = false) {
   fake::Table& t = fake::Install();
+  TournamentMode = tournament;
   Game.PlayerName = {"Moi", "Rival"};
   Game.OpponentName = "Rival";
   Game.RemoteSide = kBlack;
@@ -307,4 +308,11 @@ TEST(TurnRemote, HumanMovesWithConfirmation) {
   EXPECT_EQ(t.Sent[0].Dice[0], 6);
   EXPECT_EQ(t.Sent[0].From[1], 8);
   EXPECT_EQ(t.Sent[0].Dice[1], 1);
+}
+
+// A hand-set [Mode] Tournement does not stop the dice of an online match:
+// both clients draw them from the same seed (checked in the set-up).
+TEST(TurnRemote, TheTournamentSettingLeavesTheSeedDrawnDiceOfAnOnlineMatch) {
+  RemoteToMove(true);
+  TournamentMode = false;
 }

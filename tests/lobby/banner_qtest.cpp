@@ -31,6 +31,7 @@
 #include "net/Connection.h"
 #include "ui_Dlgserv.h"
 #include "ui_Main.h"
+#include "support/Patience.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ class Banner : public ::testing::Test {
     lobbyPanel.show();
     board.resize(640, 480);
     ui.setupUi(&board);
-    lobby::TPubDlg::FetchTimeoutMs = 3000;
+    lobby::TPubDlg::FetchTimeoutMs = testsupport::kPatienceMs;
   }
   void TearDown() override {
     delete lobby::PubDlg;
@@ -103,7 +104,7 @@ class Banner : public ::testing::Test {
     const std::string path = host.Write("replies.json", "{\"replies\": [" + list + "]}");
     ASSERT_TRUE(host.Start("banner_server.py",
                            {"--folder", QString::fromStdString(host.Path("files")), "--replies", QString::fromStdString(path),
-                            "--transcript", QString::fromStdString(host.Path("requests.json")), "--max-seconds", "40"},
+                            "--transcript", QString::fromStdString(host.Path("requests.json")), "--max-seconds", testsupport::kServerSeconds},
                            "http"));
     ::setenv("DICEBROOK_BANNER_PORT", std::to_string(host.Port()).c_str(), 1);
     lobby::InstallBanner(&board);
@@ -117,14 +118,20 @@ class Banner : public ::testing::Test {
   bool Fetch() {
     bool revealed = false;
     lobby::PubDlg->Button1Click();
-    for (int i = 0; i < 1500 && lobby::PubDlg->Fetching(); ++i) {
-      QTest::qWait(5);
-      revealed = revealed || lobbyBanner->Revealing();
-    }
-    for (int i = 0; i < 200 && (lobbyBanner->Feeding() || lobbyBanner->Revealing()); ++i) {
-      QTest::qWait(5);
-      revealed = revealed || lobbyBanner->Revealing();
-    }
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+          revealed = revealed || lobbyBanner->Revealing();
+          return !lobby::PubDlg->Fetching();
+        },
+        testsupport::kPatienceMs))
+        << "the banner fetch to end";
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+          revealed = revealed || lobbyBanner->Revealing();
+          return !lobbyBanner->Feeding() && !lobbyBanner->Revealing();
+        },
+        testsupport::kPatienceMs))
+        << "the banner's reveal to end";
     return revealed;
   }
   std::vector<std::string> Requests() {
@@ -170,7 +177,6 @@ TEST_F(Banner, FetchedBannerShowsOnTheLobbyWithItsEffectAndIsCached) {
   EXPECT_FALSE(ui.LFImage1->HasPicture());
 
   // The same picture again: only the page is fetched.
-  QTest::qWait(300);
   Fetch();
   EXPECT_EQ(lobby::PubDlg->State(), "Ok");
   EXPECT_EQ(lobby::PubDlg->CurrentPicture(), "IMG0.GIF");
@@ -192,13 +198,16 @@ TEST_F(Banner, BrokenRepliesLeaveTheBannerInPlace) {
   struct Case {
     const char* name;
     std::vector<std::string> replies;
+    // Only the fetch's own time limit ends it: a short one, since nothing
+    // comes however long it waits.
+    bool endsOnTheTimeLimit = false;
   };
   const std::string page = PageReply(Page("http://localhost/img/b.gif"));
   const Case cases[] = {
       {"page without a picture", {PageReply("<HTML><A HREF=x>no picture</A></HTML>")}},
       {"page without a link", {PageReply("<IMG SRC=b.gif>")}},
       {"endless page", {"{\"text\": \"x\", \"fault\": \"endless\"}"}},
-      {"silent page server", {"{\"text\": \"x\", \"fault\": \"silent\"}"}},
+      {"silent page server", {"{\"text\": \"x\", \"fault\": \"silent\"}"}, true},
       {"picture not found", {page, "{\"text\": \"<html>Not found</html>\", \"status\": \"404 Not Found\"}"}},
       {"picture header over its buffer", {page, PictureReply("b.gif", ", \"fault\": \"bigheader\"")}},
       {"picture header without its end", {page, PictureReply("b.gif", ", \"fault\": \"noheaderend\"")}},
@@ -216,6 +225,7 @@ TEST_F(Banner, BrokenRepliesLeaveTheBannerInPlace) {
   ASSERT_EQ(lobbyBanner->Canvas().pixel(100, 20), kRed);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    lobby::TPubDlg::FetchTimeoutMs = c.endsOnTheTimeLimit ? 3000 : testsupport::kPatienceMs;
     Fetch();
     EXPECT_FALSE(lobby::PubDlg->Fetching());
     EXPECT_NE(lobby::PubDlg->State(), "Ok");
@@ -240,7 +250,9 @@ TEST_F(Banner, WithoutTheLobbyTheBoardShowsTheBanner) {
   board.show();
   ui.Frame1->show();
   Fetch();
-  for (int i = 0; i < 200 && (ui.LFImage1->Feeding() || ui.LFImage1->Revealing()); ++i) QTest::qWait(5);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !ui.LFImage1->Feeding() && !ui.LFImage1->Revealing(); },
+                              testsupport::kPatienceMs))
+      << "the board banner's reveal to end";
   EXPECT_EQ(lobby::PubDlg->State(), "Ok");
   EXPECT_FALSE(lobbyBanner->HasPicture());
   ASSERT_TRUE(ui.LFImage1->HasPicture());
@@ -274,8 +286,8 @@ TEST_F(Banner, TheLobbyWindowShowsTheBannerInItsFrame) {
   window->show();
   // The first banner, the program's grey INIT.GIF, as the lobby shows.
   EXPECT_NE(components::BannerPalette, 0);
-  for (int i = 0; i < 100 && !banner->HasPicture(); ++i) QTest::qWait(5);
-  ASSERT_TRUE(banner->HasPicture());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return banner->HasPicture(); }, testsupport::kPatienceMs))
+      << "the first banner to show as the lobby shows";
   EXPECT_TRUE(Fetch());
   EXPECT_EQ(lobby::PubDlg->State(), "Ok");
   EXPECT_EQ(lobby::PubDlg->CurrentPicture(), "IMG0.GIF");
@@ -305,7 +317,8 @@ TEST_F(Banner, NoFetchOnTheLoopbackAddressUntilTeste) {
   net::Windows.SetBannerInterval(3);
   lobby::PubDlg->Timer1Timer();
   EXPECT_TRUE(lobby::PubDlg->Fetching());
-  for (int i = 0; i < 600 && lobby::PubDlg->Fetching(); ++i) QTest::qWait(5);
+  EXPECT_TRUE(QTest::qWaitFor([] { return !lobby::PubDlg->Fetching(); }, testsupport::kPatienceMs))
+      << "the timer's fetch to end";
   EXPECT_EQ(Requests().size(), 1u);
 }
 

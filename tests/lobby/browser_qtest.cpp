@@ -11,15 +11,14 @@
 
 #include <sys/stat.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "engine/Settings.h"
 #include "lobby/Actions.h"
 #include "lobby/Browser.h"
+#include "support/Patience.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -40,10 +39,9 @@ std::string ReadAll(const fs::path& path) {
 
 // Waits (handling events) until the file has appeared with some text.
 std::string WaitForFile(const fs::path& path) {
-  for (int i = 0; i < 300; ++i) {
-    if (fs::exists(path) && !ReadAll(path).empty()) return ReadAll(path);
-    QTest::qWait(10);
-  }
+  if (QTest::qWaitFor([&] { return fs::exists(path) && !ReadAll(path).empty(); }, testsupport::kPatienceMs))
+    return ReadAll(path);
+  ADD_FAILURE() << "waited " << testsupport::kPatienceMs / 1000 << " s for the browser to write " << path;
   return {};
 }
 
@@ -171,7 +169,6 @@ TEST_F(Browser, CancelledPathQuestionOpensNothing) {
   EXPECT_FALSE(lobby::OpenUrlInBrowser("http://www.example.test/", true));
   EXPECT_EQ(questions, 1);
   EXPECT_EQ(engine::Settings::Browser::Path, "");
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_FALSE(fs::exists(args));
 }
 

@@ -24,6 +24,7 @@
 #include "net/Windows.h"
 #include "ui_Dlgcarte.h"
 #include "ui_Dlgserv.h"
+#include "support/ModalSteps.h"
 
 using namespace lobby;
 
@@ -62,12 +63,15 @@ class CardTest : public testing_support::LobbyTest {
   void Answer(const std::string& info, const std::string& info2, const std::string& summary,
               std::function<void(TCarteDlg&)> look) {
     bool seen = false;
-    QTimer::singleShot(30, [&] {
-      ASSERT_TRUE(CarteDlg && CarteDlg->isVisible());
-      look(*CarteDlg);
-      seen = true;
-      QTest::keyClick(CarteDlg, Qt::Key_Space);
-    });
+    QObject context;
+    testsupport::WhenModal<TCarteDlg>(
+        &context, CarteDlg,
+        [&](TCarteDlg& card) {
+          look(card);
+          seen = true;
+          QTest::keyClick(&card, Qt::Key_Space);
+        },
+        "the card to open");
     net::DispatchServerMessage("GetInfo:" + info);
     if (!info2.empty()) net::DispatchServerMessage("GetInfo2:" + info2);
     net::DispatchServerMessage("Summary:" + summary);
@@ -116,8 +120,8 @@ TEST_F(CardTest, AnotherPlayersCardShowsPhotoFlagAndBlinkingMarker) {
 
            // Blinking: the marker turns off and on.
            const bool before = ui.Image5->isVisible();
-           QTest::qWait(560);
-           EXPECT_NE(ui.Image5->isVisible(), before);
+           EXPECT_TRUE(QTest::qWaitFor([&] { return ui.Image5->isVisible() != before; }, testsupport::kPatienceMs))
+               << "the marker to blink";
            // "Carte suivante" goes round the four maps.
            for (int expected : {3, 4, 1}) {
              card.NextMap();

@@ -1,5 +1,6 @@
 // The chat window as the program installs it: lines that the dispatcher
 // hands over, the cap, the lock, the sends, the export and the pages drawn.
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QImage>
 #include <QScrollBar>
@@ -22,6 +23,7 @@
 #include "lobby/base/ChatLines.h"
 #include "lobby/support/LobbyFixture.h"
 #include "lobby/support/LobbyWindows.h"
+#include "platform/Messages.h"
 #include "lobby/support/Screenshots.h"
 #include "net/Connection.h"
 #include "net/Dispatcher.h"
@@ -174,6 +176,41 @@ TEST_F(ChatWindowTest, ALockedPrivateListFollowsOnlyTheSelectedCorrespondent) {
   chat->ToggleLock();
   EXPECT_FALSE(chat->Locked());
   EXPECT_TRUE(chat->ui->Header2->Sections().Get(0).isEmpty());
+}
+
+// "Effacer" deletes the selected private line inside an update bracket, the
+// first visible line staying where it was.
+TEST_F(ChatWindowTest, ErasingAPrivateLineKeepsTheFirstVisibleLine) {
+  auto* list = chat->ui->ListBox2;
+  chat->ToggleLock();
+  for (int i = 0; i < 60; ++i) chat->AddMessage(2, "(Ann)ligne " + std::to_string(i));
+  chat->show();
+  list->verticalScrollBar()->setValue(20);
+  const int top = list->verticalScrollBar()->value();
+  ASSERT_GT(top, 0);
+  list->setCurrentRow(40, QItemSelectionModel::NoUpdate);
+  list->verticalScrollBar()->setValue(top);
+  std::vector<int> brackets;
+  struct Watch : QObject {
+    std::vector<int>& seen;
+    explicit Watch(std::vector<int>& s) : seen(s) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == platform::WM_LISTUPDATE) seen.push_back(static_cast<int>(static_cast<platform::PrivateMessage*>(e)->wParam));
+      return false;
+    }
+  } watch(brackets);
+  list->installEventFilter(&watch);
+  const std::string erased = Lines(list)[40];
+  chat->findChild<QAction*>("Effacer1")->trigger();
+  // The end of the bracket is posted: it comes when the loop runs.
+  QDeadlineTimer bound(60000);
+  while (brackets.size() < 2 && !bound.hasExpired()) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  list->removeEventFilter(&watch);
+  EXPECT_EQ(brackets, (std::vector<int>{0, 1}));
+  EXPECT_EQ(list->count(), 59);
+  const std::vector<std::string> left = Lines(list);
+  EXPECT_EQ(std::count(left.begin(), left.end(), erased), 0);
+  EXPECT_EQ(list->verticalScrollBar()->value(), top);
 }
 
 TEST_F(ChatWindowTest, TheEditsSendToAllToAPlayerAndAsAReply) {

@@ -19,6 +19,7 @@
 #include "net/Windows.h"
 #include "ui_Dlgelo.h"
 #include "ui_Dlgserv.h"
+#include "support/ModalSteps.h"
 
 using namespace lobby;
 
@@ -39,12 +40,15 @@ class EloWindowTest : public testing_support::ConnectedLobbyTest {
     for (int row = 0; row < lobby->ui->LListBox1->count(); ++row)
       if (lobby->ui->LListBox1->item(row)->text().contains(player)) lobby->ui->LListBox1->setCurrentRow(row);
     bool seen = false;
-    QTimer::singleShot(50, [&] {
-      ASSERT_TRUE(EloDlg && EloDlg->isVisible());
-      look(*EloDlg);
-      seen = true;
-      QTest::mouseClick(EloDlg->ui->Button3, Qt::LeftButton);
-    });
+    QObject context;
+    testsupport::WhenModal<TEloDlg>(
+        &context, EloDlg,
+        [&](TEloDlg& elo) {
+          look(elo);
+          seen = true;
+          QTest::mouseClick(elo.ui->Button3, Qt::LeftButton);
+        },
+        "the Elo calculator to open");
     QTest::mouseClick(lobby->ui->Button3, Qt::LeftButton);
     EXPECT_TRUE(seen);
   }

@@ -4,6 +4,8 @@
 // read one at a time, each drained and sorted on its own.
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <random>
 #include <string>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "net/Windows.h"
 #include "ui_Dlgchat.h"
 #include "ui_Dlgserv.h"
+#include "support/Patience.h"
 
 using namespace lobby;
 
@@ -120,8 +123,8 @@ class FloodTest : public testing_support::LobbyTest {
     for (const std::string& read : reads) {
       net::ReceiveServerData(read);
       // A batch over the budget goes on at the loop's next turn.
-      for (int turn = 0; turn < 100 && !net::ControlRing.Empty(); ++turn) QCoreApplication::processEvents();
-      EXPECT_TRUE(net::ControlRing.Empty());
+      EXPECT_TRUE(QTest::qWaitFor([] { return net::ControlRing.Empty(); }, testsupport::kPatienceMs))
+          << "the read's messages to be dispatched";
     }
     return Take();
   }

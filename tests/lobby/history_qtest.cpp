@@ -1,6 +1,7 @@
 // The match history as the lobby's player action opens it: the request, the
 // server's lines through the dispatcher, their columns and colours, sorting
 // by date and by score, and asking again from inside the dialog.
+#include <QApplication>
 #include <QImage>
 #include <QTest>
 #include <QTimer>
@@ -17,6 +18,7 @@
 #include "lobby/support/LobbyFixture.h"
 #include "lobby/support/LobbyWindows.h"
 #include "lobby/support/Screenshots.h"
+#include "support/ModalSteps.h"
 #include "net/Connection.h"
 #include "net/Dispatcher.h"
 #include "net/Windows.h"
@@ -53,12 +55,15 @@ class HistoryTest : public testing_support::ConnectedLobbyTest {
     for (int row = 0; row < lobby->ui->LListBox1->count(); ++row)
       if (lobby->ui->LListBox1->item(row)->text().contains(player)) lobby->ui->LListBox1->setCurrentRow(row);
     bool seen = false;
-    QTimer::singleShot(30, [&] {
-      ASSERT_TRUE(HistDlg && HistDlg->isVisible());
-      look(*HistDlg);
-      seen = true;
-      QTest::mouseClick(HistDlg->ui->Button2, Qt::LeftButton);
-    });
+    QObject context;
+    testsupport::WhenModal<THistDlg>(
+        &context, HistDlg,
+        [&](THistDlg& history) {
+          look(history);
+          seen = true;
+          QTest::mouseClick(history.ui->Button2, Qt::LeftButton);
+        },
+        "the history window to open");
     lobby->Cartedevisite(kFromPlayers * 100 + kActionHistory);
     EXPECT_TRUE(seen);
   }
@@ -81,8 +86,7 @@ TEST_F(HistoryTest, LinesArriveColouredAndSort) {
     ASSERT_EQ(ui.ListBox1->count(), 3);
     EXPECT_EQ(ui.ListBox1->item(0)->text(), "03/02/26 10:15 Bob 5 3 10001 1500/10 1620/40 0");
 
-    QTest::qWait(20);  // the list lays its new rows out
-    const QImage shot = ui.ListBox1->viewport()->grab().toImage();
+    const QImage shot = testing_support::GrabDrawnRows(ui.ListBox1);
     shot.save(testing_support::ScreenshotPath("history_fr.png"));
     ASSERT_EQ(shot.size(), ui.ListBox1->viewport()->size());
     EXPECT_GT(Pixels(shot, 0, 13, QColor(0, 128, 0)), 10);    // won

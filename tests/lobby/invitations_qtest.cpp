@@ -1,6 +1,8 @@
 // Invitations through the lobby as the program installs it: composing and
 // sending, the waiting page and its outcomes, a received proposal accepted
 // or refused, crossing invitations, the computer opponent, excluded players.
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -29,6 +31,7 @@
 #include "support/TempFolder.h"
 #include "ui_Dlginv.h"
 #include "ui_Dlgserv.h"
+#include "support/ModalSteps.h"
 
 using namespace lobby;
 
@@ -43,7 +46,20 @@ class Script {
   void Then(Step step) { steps_.push_back({std::move(step), false}); }
   // A step for the next dialog, once the one before has closed.
   void ThenNext(Step step) { steps_.push_back({std::move(step), true}); }
-  void Start() { QTimer::singleShot(10, &context_, [this] { Next(); }); }
+  void Start() {
+    QTimer::singleShot(10, &context_, [this] { Next(); });
+    // A step that never finds its dialog fails the test, saying which, and
+    // the modal window is cancelled so that the test goes on to its end.
+    watch_.setSingleShot(true);
+    QObject::connect(&watch_, &QTimer::timeout, &context_, [this] {
+      if (Done()) return;
+      ADD_FAILURE() << "invitation script: step " << next_ + 1 << " waited " << testsupport::kPatienceMs / 1000
+                    << " s for the invitation window";
+      steps_.resize(next_);
+      if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->done(-1);
+    });
+    watch_.start(testsupport::kPatienceMs);
+  }
   bool Done() const { return next_ == steps_.size(); }
 
  private:
@@ -54,11 +70,13 @@ class Script {
       return;
     }
     last_ = InvDlg;
+    watch_.start(testsupport::kPatienceMs);
     steps_[next_++].first(*last_);
     QTimer::singleShot(10, &context_, [this] { Next(); });
   }
   // The pending step goes with the script, never into the next test.
   QObject context_;
+  QTimer watch_;
   std::vector<std::pair<Step, bool>> steps_;
   std::size_t next_ = 0;
   TInvDlg* last_ = nullptr;
@@ -178,8 +196,9 @@ TEST_F(InvitationsTest, AReceivedProposalIsShownByThePollAndAccepted) {
     QTest::mouseClick(d.ui->Button3, Qt::LeftButton);
   });
   script.Start();
-  QTest::qWait(1300);  // the lobby's one-second poll
-  EXPECT_TRUE(script.Done());
+  // The lobby's one-second poll shows the proposal; the answer goes out.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return script.Done() && !sent.empty(); }, testsupport::kPatienceMs))
+      << "the lobby's poll to show the proposal and the answer to go out";
   EXPECT_EQ(sent, (std::vector<std::string>{"@Play:Ann:20005$ok"}));
   EXPECT_TRUE(ReceivedInvitations.Lines.empty());
 }
@@ -247,7 +266,9 @@ TEST_F(InvitationsTest, ALostConnectionWhileWaitingClosesTheDialogAndTheLobbyOnc
     net::SocketOps.CloseLobby(net::kLobbyResultConnectionLost);
   });
   script.Start();
-  QTimer::singleShot(0, [&] { QTimer::singleShot(0, [] { lobby::ServDlg->Button24Click(); }); });
+  QObject context;
+  testsupport::WhenModal<TServDlg>(
+      &context, lobby::ServDlg, [](TServDlg& lobbyWindow) { lobbyWindow.Button24Click(); }, "the lobby's modal run");
   lobbyResult = RunLobbyCycle(nullptr);
   EXPECT_TRUE(script.Done());
   EXPECT_EQ(lobbyResult, net::kLobbyResultConnectionLost);
@@ -301,7 +322,7 @@ TEST_F(InvitationsTest, TheInvitersCardFillsTheCardPanelOnce) {
     QTest::mouseClick(d.ui->Button5, Qt::LeftButton);
   });
   script.Start();
-  QTest::qWait(1300);  // the lobby's one-second poll
-  EXPECT_TRUE(script.Done());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return script.Done(); }, testsupport::kPatienceMs))
+      << "the lobby's one-second poll to show the proposal";
   engine::DataFolder = savedData;
 }

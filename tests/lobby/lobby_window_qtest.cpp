@@ -35,6 +35,7 @@
 #include "net/Windows.h"
 #include "platform/Color.h"
 #include "ui_Dlgserv.h"
+#include "support/ModalSteps.h"
 
 using namespace lobby;
 namespace S = engine::Settings;
@@ -258,7 +259,7 @@ TEST_F(LobbyWindowTest, TheHeaderSortsThePlayersAndASecondClickReverses) {
   Make();
   FillLobby();
   lobby->show();
-  QTest::qWait(0);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(lobby, testsupport::kPatienceMs)) << "the lobby to show";
   const int eloX = ui->Header8->GetSectionWidth(0) + 10;
   QTest::mouseClick(ui->Header8, Qt::LeftButton, {}, QPoint(eloX, 8));
   EXPECT_EQ(ui->ComboBox2->currentIndex(), kSortElo);
@@ -306,8 +307,8 @@ TEST_F(LobbyWindowTest, TheDeferredRefreshKeepsTheSelectionByText) {
   net::QueueOps.ArmRefreshTimers();
   EXPECT_TRUE(lobby->Timer2->isActive());
   EXPECT_EQ(ui->LListBox1->count(), 8);  // nothing before the timer
-  QTest::qWait(2500);
-  EXPECT_FALSE(lobby->Timer2->isActive());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !lobby->Timer2->isActive(); }, testsupport::kPatienceMs))
+      << "the deferred refresh to run";
   ASSERT_EQ(ui->LListBox1->count(), 7);
   EXPECT_EQ(ui->LListBox1->currentItem()->text(), "Cy");
   ShownPlayers.Delete(ShownPlayers.IndexOf("Cy"));
@@ -403,10 +404,14 @@ TEST_F(LobbyWindowTest, AMatchFromTheLobbySetsNamesAndSidesByTheColourPreference
   for (const auto& c : cases) {
     S::Players::OneWhite = c.oneWhite;
     ui->Edit1->setText("Me");
-    QTimer::singleShot(20, [&c] {
-      engine::Game.OpponentName = c.opponent;  // as the server's match start leaves it
-      CloseLobby(1);
-    });
+    QObject context;
+    testsupport::WhenModal<TServDlg>(
+        &context, ServDlg,
+        [&c](TServDlg&) {
+          engine::Game.OpponentName = c.opponent;  // as the server's match start leaves it
+          CloseLobby(1);
+        },
+        "the lobby's modal run");
     EXPECT_EQ(RunLobbyCycle(nullptr), 1);
     EXPECT_EQ(engine::Game.PlayerName, c.names) << c.opponent << c.oneWhite;
     EXPECT_EQ(engine::Game.RemoteSide, c.remote);

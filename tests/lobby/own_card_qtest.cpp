@@ -29,6 +29,7 @@
 #include "net/Dispatcher.h"
 #include "net/Windows.h"
 #include "ui_Dlgserv.h"
+#include "support/ModalSteps.h"
 
 using namespace lobby;
 
@@ -59,15 +60,22 @@ class OwnCardTest : public testing_support::LobbyTest {
   }
   // Types `confirmation` into the password check when it opens.
   void Confirm(const QString& confirmation) {
-    QTimer::singleShot(30, [confirmation] {
-      auto* verify = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-      ASSERT_TRUE(verify);
-      auto* edit = verify->findChild<QLineEdit*>("Edit6");
-      EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
-      QTest::keyClicks(edit, confirmation);
-      QTest::mouseClick(verify->findChild<QPushButton*>("OKBtn"), Qt::LeftButton);
-    });
+    testsupport::WhenTrue(
+        &context, [] { return IsPasswordCheck(QApplication::activeModalWidget()); },
+        [confirmation] {
+          auto* verify = QApplication::activeModalWidget();
+          auto* edit = verify->findChild<QLineEdit*>("Edit6");
+          EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
+          QTest::keyClicks(edit, confirmation);
+          QTest::mouseClick(verify->findChild<QPushButton*>("OKBtn"), Qt::LeftButton);
+        },
+        "the password check to open");
   }
+  static bool IsPasswordCheck(QWidget* w) {
+    return qobject_cast<QDialog*>(w) && w->isVisible() && w->findChild<QLineEdit*>("Edit6");
+  }
+  // A check still awaited goes with the test.
+  QObject context;
   TServDlg* lobby = nullptr;
   std::vector<std::string> sent, shown, fillSent;
 };

@@ -42,6 +42,7 @@
 #include "ui_Dlgchat.h"
 #include "ui_Dlgpref.h"
 #include "ui_Dlgserv.h"
+#include "support/ModalSteps.h"
 
 using namespace lobby;
 namespace S = engine::Settings;
@@ -94,13 +95,19 @@ class PreferencesTest : public testing_support::LobbyTest {
     LobbyTest::TearDown();
   }
   // Answers the next password or name check with `text` (OK) or cancels it.
-  static void Answer(const QString& text, bool ok = true) {
-    QTimer::singleShot(30, [text, ok] {
-      auto* verify = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-      ASSERT_TRUE(verify);
-      QTest::keyClicks(verify->findChild<QLineEdit*>("Edit6"), text);
-      QTest::mouseClick(verify->findChild<QPushButton*>(ok ? "OKBtn" : "CancelBtn"), Qt::LeftButton);
-    });
+  void Answer(const QString& text, bool ok = true) {
+    testsupport::WhenTrue(
+        &context,
+        [] {
+          QWidget* verify = QApplication::activeModalWidget();
+          return qobject_cast<QDialog*>(verify) && verify->isVisible() && verify->findChild<QLineEdit*>("Edit6");
+        },
+        [text, ok] {
+          QWidget* verify = QApplication::activeModalWidget();
+          QTest::keyClicks(verify->findChild<QLineEdit*>("Edit6"), text);
+          QTest::mouseClick(verify->findChild<QPushButton*>(ok ? "OKBtn" : "CancelBtn"), Qt::LeftButton);
+        },
+        "the password or name check to open");
   }
   // Picks `file` in the open dialog once it shows.
   void PickFile(const fs::path& file) {
@@ -128,6 +135,8 @@ class PreferencesTest : public testing_support::LobbyTest {
   TempFolder tmp;
   fs::path savedData;
   std::string savedArchive;
+  // A check still awaited goes with the test.
+  QObject context;
   TServDlg* lobby = nullptr;
   Ui::TPrefDlg* ui = nullptr;
   std::vector<std::string> sent, shown;
@@ -376,10 +385,13 @@ TEST_F(PreferencesTest, TheLobbyChatAndOwnCardCommandsOpenTheDialog) {
     ASSERT_TRUE(c.button);
     ui->PageControl1->setCurrentIndex(kPageLanguage);
     bool seen = false;
-    QTimer::singleShot(30, [this, &seen, page = c.page] {
-      seen = PrefDlg->isVisible() && ui->PageControl1->currentIndex() == page;
-      QTest::mouseClick(ui->OKBtn, Qt::LeftButton);
-    });
+    testsupport::WhenModal<TPrefDlg>(
+        &context, PrefDlg,
+        [this, &seen, page = c.page](TPrefDlg&) {
+          seen = ui->PageControl1->currentIndex() == page;
+          QTest::mouseClick(ui->OKBtn, Qt::LeftButton);
+        },
+        "the preferences to open");
     c.button->click();
     EXPECT_TRUE(seen) << c.button->objectName().toStdString();
     EXPECT_FALSE(PrefDlg->isVisible());
@@ -411,7 +423,7 @@ TEST_P(PreferencesPictures, EveryPage) {
   const bool english = GetParam() == kLanguageEnglish;
   EXPECT_EQ(PrefDlg->windowTitle(), english ? "Player preferences" : QString::fromUtf8("Préférences joueurs"));
   EXPECT_EQ(ui->PageControl1->tabText(kPagePhoto), "Photo");
-  EXPECT_EQ(ui->Button13->text(), english ? "Send the picture to the server" : "Transferer l'image au serveur");
+  EXPECT_EQ(ui->Button13->text(), english ? "Send the photo to the server" : "Transferer l'image au serveur");
   EXPECT_EQ(ui->ListBox3->item(0)->text(), english ? "Free players" : "Joueurs libres");
 
   ShowPage(kPageLanguage);

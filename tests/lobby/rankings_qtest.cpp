@@ -97,8 +97,7 @@ TEST_F(RankingsTest, PlayerLinesShowTiesOnceAndColourTheOwnAndConnected) {
   page.Header1->OnSized(page.Header1, 2, 100);
   EXPECT_EQ(page.Header2->GetSectionWidth(2), 100);
   page.Header1->OnSized(page.Header1, 2, 86);
-  QTest::qWait(20);
-  const QImage shot = page.ListBox5->viewport()->grab().toImage();
+  const QImage shot = testing_support::GrabDrawnRows(page.ListBox5, 14);
   shot.save(testing_support::ScreenshotPath("rankings_players_fr.png"));
   ASSERT_EQ(shot.size(), page.ListBox5->viewport()->size());
   EXPECT_GT(Leaning(shot, 0, 14, 'b'), 5);   // Ann, connected
@@ -121,8 +120,7 @@ TEST_F(RankingsTest, TheCountryRankingHasItsHeaderAndNoBlue) {
   QTest::mouseClick(page.SpeedButton3, Qt::LeftButton);
   Serve({"1:Ann:1700:12:+50 -20 +3:FR", "2:DE:1650:40:+10 -10 +0:DE"});
   EXPECT_TRUE(page.CountryRanking());
-  QTest::qWait(20);
-  const QImage shot = page.ListBox5->viewport()->grab().toImage();
+  const QImage shot = testing_support::GrabDrawnRows(page.ListBox5, 14);
   shot.save(testing_support::ScreenshotPath("rankings_countries_fr.png"));
   ASSERT_EQ(shot.size(), page.ListBox5->viewport()->size());
   EXPECT_EQ(Leaning(shot, 0, 14, 'b'), 0);

@@ -27,6 +27,7 @@
 #include "ui_Dlginv.h"
 #include "ui_Dlgrmatc.h"
 #include "ui_Dlgserv.h"
+#include "support/ModalSteps.h"
 
 using namespace lobby;
 
@@ -39,13 +40,13 @@ int ColourPixels(const QImage& image, int top, int height, QColor colour) {
   return n;
 }
 
-// Runs `step` once the dialog of type T is open.
+// Runs `step` once the dialog of type T is open; a step still waiting goes
+// with `context`.
 template <typename T>
-void WhenOpen(T*& dialog, std::function<void(T&)> step) {
-  QTimer::singleShot(10, [&dialog, step] {
-    if (dialog && dialog->isVisible()) step(*dialog);
-    else WhenOpen(dialog, step);
-  });
+void WhenOpen(QObject* context, T*& dialog, std::function<void(T&)> step) {
+  testsupport::WhenTrue(
+      context, [&dialog] { return dialog && dialog->isVisible(); }, [&dialog, step] { step(*dialog); },
+      std::string("the ") + T::staticMetaObject.className() + " window to open");
 }
 
 class UnfinishedTest : public testing_support::ConnectedLobbyTest {
@@ -64,6 +65,7 @@ class UnfinishedTest : public testing_support::ConnectedLobbyTest {
                          "10: Gone%Open >0\xE0" "0[3]"};
     ShowLobby();
   }
+  QObject context;
 };
 
 }  // namespace
@@ -82,7 +84,7 @@ TEST_F(UnfinishedTest, PresenceOfTheOpponents) {
 
 TEST_F(UnfinishedTest, RowsButtonsAndTheFilter) {
   bool checked = false;
-  WhenOpen<TRMatchDlg>(RMatchDlg, [&](TRMatchDlg& d) {
+  WhenOpen<TRMatchDlg>(&context, RMatchDlg, [&](TRMatchDlg& d) {
     Ui::TRMatchDlg& ui = *d.ui;
     ASSERT_EQ(ui.ListBox3->count(), 4);
     EXPECT_EQ(ui.ListBox3->currentRow(), 1);  // the lobby's selected player, Ann
@@ -90,7 +92,7 @@ TEST_F(UnfinishedTest, RowsButtonsAndTheFilter) {
     font.setStyleStrategy(QFont::NoAntialias);
     ui.ListBox3->setFont(font);
     ui.ListBox3->setCurrentRow(2);
-    const QImage shot = ui.ListBox3->viewport()->grab().toImage();
+    const QImage shot = testing_support::GrabDrawnRows(ui.ListBox3, 14);
     shot.save(testing_support::ScreenshotPath("unfinished_fr.png"));
     ASSERT_EQ(shot.size(), ui.ListBox3->viewport()->size());
     EXPECT_GT(ColourPixels(shot, 0, 14, QColor(255, 0, 0)), 5);        // Bob busy
@@ -129,11 +131,11 @@ TEST_F(UnfinishedTest, RowsButtonsAndTheFilter) {
 }
 
 TEST_F(UnfinishedTest, AResumedMatchBecomesAnInvitationForThatMatch) {
-  WhenOpen<TRMatchDlg>(RMatchDlg, [](TRMatchDlg& d) {
+  WhenOpen<TRMatchDlg>(&context, RMatchDlg, [](TRMatchDlg& d) {
     d.ui->ListBox3->setCurrentRow(1);
     QTest::mouseClick(d.ui->Button1, Qt::LeftButton);
   });
-  WhenOpen<TInvDlg>(InvDlg, [](TInvDlg& d) {
+  WhenOpen<TInvDlg>(&context, InvDlg, [](TInvDlg& d) {
     EXPECT_EQ(d.ui->Label15->text(), "Ann");
     EXPECT_TRUE(d.ui->RadioButton1->isChecked());
     EXPECT_EQ(d.ui->ComboBox1->currentText().left(3), "7: ");

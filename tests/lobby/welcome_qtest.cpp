@@ -154,7 +154,7 @@ TEST_F(Welcome, LanguageButtonsTranslateBothScreens) {
   EXPECT_TRUE(wizard.ui->RadioButton2->isChecked());
   TPresDlg welcome(&wizard);
   welcome.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&welcome));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&welcome, testsupport::kPatienceMs)) << "the wizard to show";
 
   struct Case {
     const char* flag;
@@ -284,7 +284,9 @@ TEST_F(Welcome, SignUpThenIdentifyStoresTheLogin) {
   // exchanges, each on its own connection.
   EXPECT_TRUE(PendingNumber(accounts, "Ann").empty());
   EXPECT_NE(ReadFile(accounts).find("\"Ann\""), std::string::npos);
-  nettest::WaitUntil([&] { return ReadFile(desk.Path("transcript.json")).find("@Id:") != std::string::npos; }, 3000);
+  EXPECT_TRUE(nettest::WaitUntil(
+      [&] { return ReadFile(desk.Path("transcript.json")).find("@Id:") != std::string::npos; }))
+      << "the login desk's transcript to hold the second exchange";
   EXPECT_EQ(ReadFile(desk.Path("transcript.json")),
             R"({"connections": [["@Lgn:US", "@Setup:Ann:******:ann@example.org"], ["@Id:Ann:**********"]]})");
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Operations.h"
+#include "net/Relay.h"
 #include "net/support/NetFixture.h"
 
 using namespace net;
@@ -118,7 +119,8 @@ TEST_F(CommandsTest, OpponentSessionWaitEndsOnAnswerLossOrTimeOut) {
   engine::Game.OpponentName = "Bob";
   engine::Game.RemoteSide = engine::kBlack;
   int pumps = 0;
-  engine::Ops.PumpMessages = [&] {
+  const auto savedWait = WaitForEvents;
+  WaitForEvents = [&] {
     if (++pumps == 3) OpponentSessionId = "s42";
   };
   RequestOpponentSession();
@@ -126,9 +128,10 @@ TEST_F(CommandsTest, OpponentSessionWaitEndsOnAnswerLossOrTimeOut) {
   EXPECT_EQ(OpponentSessionId, "s42");
 
   // No answer: the wait ends after its time.
-  engine::Ops.PumpMessages = [&] { rec.tick += 1000; };
+  WaitForEvents = [&] { rec.tick += 1000; };
   RequestOpponentSession();
   EXPECT_EQ(OpponentSessionId, "");
+  WaitForEvents = savedWait;
 
   // The computer opponent and a match under a substitute name ask nothing.
   rec.sent.clear();

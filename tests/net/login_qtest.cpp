@@ -14,6 +14,7 @@
 #include "net/support/LoginFixture.h"
 #include "net/support/PracticeServer.h"
 #include "net/support/ServerProcess.h"
+#include "support/Patience.h"
 
 using namespace net;
 using nettest::WaitUntil;
@@ -29,7 +30,7 @@ class LoginDesk {
     const std::string accounts = server_.Write("accounts.json", config);
     server_.Start("login_desk.py",
                   {"--accounts", QString::fromStdString(accounts), "--transcript",
-                   QString::fromStdString(server_.Path("transcript.json")), "--max-seconds", "20"},
+                   QString::fromStdString(server_.Path("transcript.json")), "--max-seconds", testsupport::kServerSeconds},
                   "game");
   }
   int Port() const { return server_.Port(); }

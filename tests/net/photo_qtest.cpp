@@ -16,6 +16,7 @@
 #include "net/Sockets.h"
 #include "net/support/PracticeServer.h"
 #include "net/support/ServerProcess.h"
+#include "support/Patience.h"
 
 namespace {
 
@@ -196,11 +197,12 @@ TEST_F(PhotoDownload, HostThatSaysNothingIsGivenUpAndTheNextDownloadRuns) {
   const int saved = net::PhotoTimeoutMs;
   net::PhotoTimeoutMs = 300;
   {
-    PracticeServer silent(Script().Accept().Expect(kRequest).Sleep(3000).Close());
+    // The host never closes by itself: only the download's own time limit
+    // can end it.
+    PracticeServer silent(Script().Accept().Expect(kRequest).ExpectEof());
     Bind(silent.Port());
     net::DownloadPhoto("Ann.JPG");
-    // Well before the host would close by itself.
-    ASSERT_TRUE(WaitUntil([] { return !net::PhotoDownloadRunning(); }, 2000));
+    ASSERT_TRUE(WaitUntil([] { return !net::PhotoDownloadRunning(); })) << "the photo download to be given up";
     EXPECT_EQ(FilesInImages(), Lines{});
     EXPECT_EQ(statuses, Lines{"Pas de photo"});
     EXPECT_EQ(socket.SocketHandle, -1);
@@ -242,7 +244,7 @@ TEST_F(PhotoDownload, BrokenRepliesOfAPhotoHostLeaveNothing) {
   ASSERT_TRUE(host.Start("photo_server.py",
                          {"--folder", QString::fromStdString(host.Path("photos")), "--replies",
                           QString::fromStdString(list), "--transcript",
-                          QString::fromStdString(host.Path("requests.json")), "--max-seconds", "30"},
+                          QString::fromStdString(host.Path("requests.json")), "--max-seconds", testsupport::kServerSeconds},
                          "http"));
   Bind(host.Port());
   for (const Case& c : cases) {
@@ -250,7 +252,7 @@ TEST_F(PhotoDownload, BrokenRepliesOfAPhotoHostLeaveNothing) {
     fs::remove_all(folder / "IMAGES");
     arrived.clear();
     net::DownloadPhoto("Ann.JPG");
-    ASSERT_TRUE(WaitUntil([] { return !net::PhotoDownloadRunning(); }, 20000));
+    ASSERT_TRUE(WaitUntil([] { return !net::PhotoDownloadRunning(); })) << "the photo download to end";
     EXPECT_EQ(FilesInImages(), c.stored ? Lines{"Ann.JPG"} : Lines{});
     if (c.stored) EXPECT_TRUE(Stored("Ann.JPG") == body);
     EXPECT_EQ(arrived, c.stored ? Lines{"Ann.JPG"} : Lines{});

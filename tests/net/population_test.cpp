@@ -14,6 +14,8 @@
 
 #include "net/support/NetFixture.h"
 
+#include "support/Patience.h"
+
 using testing_support::Names;
 using testing_support::NetTest;
 
@@ -28,7 +30,8 @@ std::string RunLobbyServer(const std::string& world, const std::string& requests
   const std::string worldFile = "population_world.json";
   std::ofstream(worldFile) << world;
   const std::string command =
-      std::string(python) + " " + source + "/tests/server/lobby_world.py --max-seconds 20 --world " + worldFile;
+      std::string(python) + " " + source + "/tests/server/lobby_world.py --max-seconds " + testsupport::kServerSeconds +
+      " --world " + worldFile;
   FILE* server = popen(command.c_str(), "r");
   if (!server) return "no server";
   char line[256] = {};

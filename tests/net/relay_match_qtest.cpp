@@ -21,6 +21,7 @@
 
 #include "net/support/PracticeServer.h"
 #include "net/support/ServerProcess.h"
+#include "support/Patience.h"
 
 namespace {
 
@@ -147,7 +148,7 @@ class Harness {
     const char* programDir = std::getenv("DICEBROOK_PROGRAM_DIR");
     QStringList args{"--port", QString::number(server.Port()), "--nick", QString::fromStdString(nick), "--probe",
                      QString::fromStdString((dir_ / "probe.txt").string()), "--data-dir",
-                     QString::fromStdString(dir_.string()), "--max-seconds", "90"};
+                     QString::fromStdString(dir_.string()), "--max-seconds", testsupport::kServerSeconds};
     if (programDir) args << "--program-dir" << programDir;
     args << role;
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -161,8 +162,9 @@ class Harness {
     std::error_code ignored;
     if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
   }
-  // The client's exit code once it has ended by itself; -1 otherwise.
-  int Finish(int timeoutMs = 100000) {
+  // The client's exit code once it has ended by itself; -1 otherwise. A
+  // whole match is many steps: its bound is that of several.
+  int Finish(int timeoutMs = 5 * testsupport::kPatienceMs) {
     nettest::WaitUntil([this] { return process_.state() == QProcess::NotRunning; }, timeoutMs);
     if (process_.state() != QProcess::NotRunning) return -1;
     return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
@@ -177,7 +179,7 @@ class Harness {
 };
 
 QStringList ModelArgs(ServerProcess& s, const QStringList& more = {}) {
-  return QStringList{"--model", "--log", QString::fromStdString(s.Path("server.jsonl")), "--max-seconds", "120"} +
+  return QStringList{"--model", "--log", QString::fromStdString(s.Path("server.jsonl")), "--max-seconds", testsupport::kServerSeconds} +
          more;
 }
 
@@ -439,14 +441,17 @@ TEST(RelayMatch, LosingTheConnectionEndsEachWait) {
     SCOPED_TRACE(c.wait);
     auto server = std::make_unique<ServerProcess>();
     ASSERT_TRUE(server->Start("practice_server.py", ModelArgs(*server, c.serverArgs), "game"));
-    Harness ann(*server, "Ann", QStringList{"--invite", "Bot:3"} + c.role);
-    const bool waiting = nettest::WaitUntil(
-        [&] { return server->Read("server.jsonl").find(c.marker) != std::string::npos; }, 20000);
-    ASSERT_TRUE(waiting);
-    nettest::RunLoopFor(300);
+    Harness ann(*server, "Ann", QStringList{"--invite", "Bot:3", "--probe-waits"} + c.role);
+    ASSERT_TRUE(nettest::WaitUntil([&] { return server->Read("server.jsonl").find(c.marker) != std::string::npos; }))
+        << "the server to log " << c.marker;
+    // Ann waits, with nothing shown since.
+    ASSERT_TRUE(nettest::WaitUntil([&] {
+      const auto probe = ann.Probe();
+      return !probe.empty() && probe.back() == "waiting";
+    })) << "Ann to wait";
     // The server goes away, and with it the connection.
     server.reset();
-    EXPECT_EQ(ann.Finish(20000), 1);
+    EXPECT_EQ(ann.Finish(), 1);
     const auto probe = ann.Probe();
     EXPECT_EQ(CountLines(probe, "notice 4 <70>"), 1);
     EXPECT_EQ(CountLines(probe, "closed"), 1);

@@ -283,4 +283,16 @@ TEST_F(RelayTest, AFullGameRingBreaksTheMatchOff) {
   EXPECT_TRUE(GameRing.Empty());
 }
 
+// Game messages that overflowed the ring while nothing read it (in the
+// lobby) are gone with the lobby's reset: the next match reads its first
+// message instead of being broken off.
+TEST_F(RelayTest, AnOverflowBeforeTheLobbysResetLeavesTheNextMatchAlone) {
+  for (std::size_t i = 0; i <= kGameRingSize; ++i) Arrive("36|");
+  ResetGameQueue();
+  Arrive("52|");
+  EXPECT_TRUE(WaitGameMessage());
+  EXPECT_EQ(LastGameMessage, "52");
+  EXPECT_EQ(BreakOffNotices(), 0);
+}
+
 }  // namespace

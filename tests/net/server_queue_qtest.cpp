@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QPlainTextEdit>
 #include <QTimer>
@@ -10,6 +11,8 @@
 #include <thread>
 
 #include "engine/GameState.h"
+#include "engine/Operations.h"
+#include "net/Commands.h"
 #include "net/ConnectDlg.h"
 #include "net/Connection.h"
 #include "net/ServerProtocol.h"
@@ -81,8 +84,8 @@ TEST_F(ServerQueue, FiveHundredMessagesInOneReadGoInBudgetBatchesAndAllOnce) {
   net::ReceiveServerData(Messages(500, &expected));
   // 26 at a time (the 26th passes 250 ms); the loop drains the rest.
   EXPECT_EQ(dispatched.size(), 26u);
-  ASSERT_TRUE(WaitUntil([&] { return dispatched.size() == 500; }));
-  nettest::RunLoopFor(50);
+  ASSERT_TRUE(WaitUntil([&] { return dispatched.size() >= 500 && !batchEnds.empty() && batchEnds.back() >= 500; }))
+      << "the batch with the last message to end";
   EXPECT_EQ(dispatched, expected);
   ASSERT_EQ(batchEnds.size(), 20u);
   for (std::size_t i = 0; i < batchEnds.size(); ++i) EXPECT_EQ(batchEnds[i], std::min<std::size_t>(26 * (i + 1), 500));
@@ -106,7 +109,10 @@ TEST_F(ServerQueue, DrainGoesOnInsideANestedLoopWithoutRunningAnEntryTwice) {
         if (dispatched.size() == 500) loop.quit();
       });
       poll.start(5);
-      QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+      QTimer::singleShot(testsupport::kPatienceMs, &loop, [&] {
+        ADD_FAILURE() << "the nested loop waited " << testsupport::kPatienceMs / 1000 << " s for the drain";
+        loop.quit();
+      });
       loop.exec();
     }
     --depth;
@@ -132,9 +138,9 @@ TEST_F(ServerQueue, HandlerWaitingOnTheLoopSeesTheMessagesThatFollow) {
   net::QueueOps.DispatchServerMessage = [&](const std::string& m) {
     dispatched.push_back(m);
     if (m.starts_with("GetS:")) sessionCame = true;
-    if (m.starts_with("Play:")) waitEndedBySession = WaitUntil([&] { return sessionCame; }, 10000);
+    if (m.starts_with("Play:")) waitEndedBySession = WaitUntil([&] { return sessionCame; });
   };
-  ASSERT_TRUE(WaitUntil([&] { return dispatched.size() == 302; }, 15000));
+  ASSERT_TRUE(WaitUntil([&] { return dispatched.size() == 302; }));
   EXPECT_TRUE(waitEndedBySession);
   EXPECT_EQ(dispatched.back(), "GetS:17");
   net::SendRaw("done|");
@@ -201,7 +207,7 @@ TEST_F(ServerQueue, SlowDispatcherGetsEveryMessageOnceInOrderFromTheSocket) {
     dispatched.push_back(m);
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   };
-  ASSERT_TRUE(WaitUntil([&] { return dispatched.size() >= 500; }, 20000));
+  ASSERT_TRUE(WaitUntil([&] { return dispatched.size() >= 500; }));
   net::SendRaw("done|");
   link.socket.SDisconnect();
   EXPECT_EQ(server.Finish(), 0) << server.Errors();
@@ -226,10 +232,37 @@ TEST_F(ServerQueue, AnswersSentFromDispatchesKeepTheirOrderAndDoNotNest) {
     ++count;
     --depth;
   };
-  ASSERT_TRUE(WaitUntil([&] { return count == 500; }, 20000));
+  ASSERT_TRUE(WaitUntil([&] { return count == 500; }));
   link.socket.SDisconnect();
   EXPECT_EQ(server.Finish(), 0) << server.Errors();
   EXPECT_EQ(deepest, 1);
+}
+
+// The server answers "@GetS:" after a pause. The wait for that answer sleeps
+// on the loop until the answer's read wakes it: it never turns the loop
+// without waiting (which would keep a processor busy for up to 15 s).
+TEST_F(ServerQueue, TheWaitForTheOpponentsSessionSleepsUntilTheAnswer) {
+  nettest::PracticeServer server(nettest::Script().Accept().Sleep(600).Send("#GetS:77|").ExpectEof());
+  nettest::ServerLink link(server.Port());
+  ASSERT_TRUE(link.WaitReady());
+  net::QueueOps.DispatchServerMessage = [](const std::string& m) {
+    if (m.starts_with("GetS:")) net::OpponentSessionId = m.substr(5);
+  };
+  const engine::EngineOps saved = engine::Ops;
+  int busyTurns = 0;
+  engine::Ops.PumpMessages = [&] {
+    ++busyTurns;
+    QCoreApplication::processEvents();
+  };
+  engine::Game.OpponentName = "Bob";
+  engine::Game.RemoteSide = engine::kBlack;
+  net::PurgeDone = true;
+  net::RequestOpponentSession();
+  engine::Ops = saved;
+  EXPECT_EQ(net::OpponentSessionId, "77");
+  EXPECT_EQ(busyTurns, 0);
+  link.socket.SDisconnect();
+  EXPECT_EQ(server.Finish(), 0) << server.Errors();
 }
 
 // Every dispatch answers, and every answer first files what waits on the
@@ -250,7 +283,7 @@ TEST_F(ServerQueue, ServerFasterThanTheDispatcherIsHeldInTheNetwork) {
     largest = std::max(largest, net::ControlRing.Size());
     held = held || link.socket.ReadingHeld(link.socket.SocketHandle);
   };
-  ASSERT_TRUE(WaitUntil([&] { return dispatched.size() >= 20000; }, 30000)) << dispatched.size();
+  ASSERT_TRUE(WaitUntil([&] { return dispatched.size() >= 20000; })) << dispatched.size();
   link.socket.SDisconnect();
   EXPECT_EQ(server.Finish(), 0) << server.Errors();
   EXPECT_EQ(dispatched, expected);

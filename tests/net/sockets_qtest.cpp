@@ -8,6 +8,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -172,7 +173,16 @@ TEST(Sockets, ConnectionThatIsNeverMadeTimesOut) {
     ::connect(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa);
     fillers.push_back(fd);
   }
-  nettest::RunLoopFor(100);
+  // The queue is full once a filler has been taken into it.
+  ASSERT_TRUE(WaitUntil([&] {
+    for (int fd : fillers) {
+      pollfd p{fd, POLLOUT, 0};
+      int error = -1;
+      socklen_t size = sizeof error;
+      if (::poll(&p, 1, 0) == 1 && ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0) return true;
+    }
+    return false;
+  })) << "a filler connection to fill the accept queue";
 
   RecordedClient client(ntohs(sa.sin_port));
   client.socket.ConnectTimeoutMs = 1500;
@@ -274,7 +284,8 @@ TEST(Sockets, IdleConnectionDoesNotWakeTheLoop) {
   client.Connect();
   ASSERT_TRUE(client.WaitConnected());
   client.socket.SetText("x|");
-  nettest::RunLoopFor(100);
+  ASSERT_TRUE(WaitUntil([&] { return client.socket.PendingBytes(client.socket.SocketHandle) == 0; }))
+      << "the send to leave";
   int wakeUps = 0;
   auto* dispatcher = QAbstractEventDispatcher::instance();
   auto counter = QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, [&] { ++wakeUps; });

@@ -14,6 +14,7 @@
 #include "platform/Form.h"
 #include "platform/IdleDriver.h"
 #include "platform/Messages.h"
+#include "support/ModalSteps.h"
 #include "ui_ToolkitDlg.h"
 
 namespace {
@@ -29,16 +30,18 @@ class TToolkitDlg : public Dialog {
   Ui::TToolkitDlg ui;
 };
 
-// Runs exec() with `steps` done from inside its loop; a dialog still open
-// after 3 s ends with -1 so a broken case fails instead of hanging.
+// Runs exec() with `steps` done from inside its loop; a dialog left open
+// after them is cancelled and the case fails.
 int ExecWith(Dialog& dialog, const std::function<void()>& steps) {
-  QTimer::singleShot(0, &dialog, steps);
-  QTimer::singleShot(3000, &dialog, [&dialog] { dialog.done(-1); });
+  QTimer::singleShot(0, &dialog, [&dialog, steps] {
+    testsupport::CancelIfLeftOpen(&dialog, "the dialog");
+    steps();
+  });
   return dialog.exec();
 }
 
 // A step that runs after the events the previous step caused.
-void Later(QObject* context, const std::function<void()>& step) { QTimer::singleShot(20, context, step); }
+void Later(QObject* context, const std::function<void()>& step) { testsupport::AfterPostedEvents(context, step); }
 
 TEST(Dialog, ComponentsKeepTheirDesignedNames) {
   TToolkitDlg dlg;
@@ -223,24 +226,31 @@ TEST(Messages, KeepTheirNumbersAndParameters) {
 
 TEST(IdleDriver, RunsOnceAfterEachBurstOfWork) {
   int idles = 0;
-  platform::IdleDriver idle([&] { ++idles; });
   QEventLoop loop;
   Receiver r;
   // A burst of messages, then quiet: one idle call after the burst.
-  QTimer::singleShot(0, [&] {
-    for (int i = 0; i < 5; ++i) platform::PostPrivateMessage(&r, platform::WM_RELAYOUT);
-  });
-  QTimer::singleShot(200, [&] {
-    EXPECT_EQ(r.got.size(), 5u);
-    const int afterBurst = idles;
-    EXPECT_GE(afterBurst, 1);
-    // Nothing happens for a while: no further idle calls.
-    QTimer::singleShot(150, [&, afterBurst] {
+  int afterBurst = 0;
+  platform::IdleDriver idle([&] {
+    ++idles;
+    if (afterBurst || r.got.size() < 5) return;
+    afterBurst = idles;
+    // Nothing happens for a while: no further idle calls. The quiet spell
+    // is what is tested, not a stand-in for something awaited.
+    QTimer::singleShot(150, &loop, [&] {
       EXPECT_LE(idles, afterBurst + 1);  // the timer event itself is work
       loop.quit();
     });
   });
+  QTimer::singleShot(0, [&] {
+    for (int i = 0; i < 5; ++i) platform::PostPrivateMessage(&r, platform::WM_RELAYOUT);
+  });
+  QTimer::singleShot(testsupport::kPatienceMs, &loop, [&] {
+    ADD_FAILURE() << "waited " << testsupport::kPatienceMs / 1000 << " s for the idle call after the burst";
+    loop.quit();
+  });
   loop.exec();
+  EXPECT_EQ(r.got.size(), 5u);
+  EXPECT_GE(afterBurst, 1);
 }
 
 TEST(IdleDriver, RunsInsideAModalLoopButNotReentrantly) {
@@ -252,7 +262,11 @@ TEST(IdleDriver, RunsInsideAModalLoopButNotReentrantly) {
     --depth;
   });
   TToolkitDlg dlg;
-  ExecWith(dlg, [&] { Later(&dlg, [&] { dlg.ui.Button1->click(); }); });
+  // The click waits until the routine has run inside the dialog's loop.
+  ExecWith(dlg, [&] {
+    testsupport::WhenTrue(&dlg, [&] { return idles >= 1; }, [&] { dlg.ui.Button1->click(); },
+                          "the idle routine inside the dialog's loop");
+  });
   EXPECT_GE(idles, 1);
   EXPECT_EQ(deepest, 1);
 }

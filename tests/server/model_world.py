@@ -79,6 +79,9 @@ crowd       --crowd PLAYERS,MATCHES lists that many more players, who never
               "@Flood:N" then answers N of their "#Add:" and "#State:"
               messages at once, and the arrival of "FloodEnd"
 
+--back-once follows the first "#See:Endall" with "#Err:1000" (back to the
+connection page, the session's lists already sent).
+
 --no-answer leaves "@GetS:", "@X:" or "@Purge:" unanswered, to test waits;
 --ok-acks sends "ok|" after every game message it relays.
 
@@ -269,6 +272,7 @@ class World:
                  residents=(), live=()):
         self.version = version
         self.ok_acks = ok_acks
+        self.back_once = False
         # With an accounts file the service has accounts: the sign-up desk
         # makes them, and a login must name one with its password.
         self.desk = registration_desk.Desk(accounts_path, instant=False) if accounts_path else None
@@ -492,6 +496,11 @@ class World:
 
     def on_see(self, s, rest):
         s.deliver(b("".join(f"#See:{m.line()}|" for m in self.matches.values()) + "#See:Endall|"))
+        if self.back_once:
+            # The service sends the user back to the connection page once,
+            # after the session's lists.
+            self.back_once = False
+            s.deliver(b"#Err:1000|")
 
     def on_match_list(self, s, rest):
         if not s.logged_in:

@@ -175,5 +175,5 @@ int main(int argc, char** argv) {
   user.Start();
   return apptest::RunTheProgram({"dicebrook"}, [](const QString& text) {
     std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-  }, 90000);
+  });
 }

@@ -12,6 +12,7 @@
 #include "lobby/Actions.h"
 #include "lobby/Dlgserv.h"
 #include "net/Connection.h"
+#include "support/Patience.h"
 #include "ui_Dlgserv.h"
 
 namespace apptest {
@@ -25,7 +26,7 @@ void OnlineProgram::SetUp() {
   net::ServerList.clear();
   lobby::OperatorWatchedPlayer.clear();
   lobby::PreviewPending = false;
-  QStringList args{"--model", "--log", QString::fromStdString(server.Path("server.jsonl")), "--max-seconds", "60"};
+  QStringList args{"--model", "--log", QString::fromStdString(server.Path("server.jsonl")), "--max-seconds", testsupport::kServerSeconds};
   ASSERT_TRUE(server.Start("practice_server.py", args + serverArguments, "game"));
   practice = std::make_unique<EnvVar>("DICEBROOK_PRACTICE_SERVER", "127.0.0.1:" + std::to_string(server.Port()));
 }
@@ -43,7 +44,7 @@ int OnlineProgram::RunProgram() {
   board::TMainForm form({"dicebrook"}, [](const std::filesystem::path&) -> std::optional<std::filesystem::path> {
     return std::nullopt;
   });
-  QTimer::singleShot(40000, [] { QCoreApplication::exit(99); });
+  testsupport::Backstop backstop("the program");
   return QApplication::exec();
 }
 

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "app/support/UserScript.h"
+#include "support/Patience.h"
 #include "lobby/Dlginv.h"
 #include "lobby/Dlgserv.h"
 
@@ -32,7 +33,7 @@ class OtherPlayer {
     if (::mkdtemp(pattern)) dir_ = pattern;
     QStringList args{"--port", QString::number(port), "--nick", QString::fromStdString(nick), "--probe",
                      QString::fromStdString(dir_ + "/probe.txt"), "--data-dir", QString::fromStdString(dir_),
-                     "--max-seconds", "60"};
+                     "--max-seconds", testsupport::kServerSeconds};
     if (const char* program = std::getenv("DICEBROOK_PROGRAM_DIR")) args << "--program-dir" << program;
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.start(DICEBROOK_NET_HARNESS, args + role);

@@ -9,10 +9,11 @@
 #include "app/ProgramOperations.h"
 #include "board/MainForm.h"
 #include "board/StartUpParts.h"
+#include "support/Patience.h"
 
 namespace apptest {
 
-int RunTheProgram(const QStringList& args, std::function<void(const QString&)> showFatal, int timeoutMs,
+int RunTheProgram(const QStringList& args, std::function<void(const QString&)> showFatal,
                   const std::function<void()>& adjust) {
   board::InitGlobalUnit();
   app::InstallProgramOperations();
@@ -22,7 +23,7 @@ int RunTheProgram(const QStringList& args, std::function<void(const QString&)> s
     board::TMainForm form(args, [](const std::filesystem::path&) -> std::optional<std::filesystem::path> {
       return std::nullopt;
     });
-    QTimer::singleShot(timeoutMs, [] { QCoreApplication::exit(99); });
+    testsupport::Backstop backstop("the program");
     return QApplication::exec();
   } catch (const board::StartupAbort& abort) {
     return abort.Code;

@@ -9,9 +9,8 @@
 
 namespace apptest {
 
-// `adjust` runs once the operations are installed; a run that outlasts
-// `timeoutMs` ends with 99. The exit code.
-int RunTheProgram(const QStringList& args, std::function<void(const QString&)> showFatal, int timeoutMs,
+// `adjust` runs once the operations are installed. The exit code.
+int RunTheProgram(const QStringList& args, std::function<void(const QString&)> showFatal,
                   const std::function<void()>& adjust = {});
 
 }  // namespace apptest

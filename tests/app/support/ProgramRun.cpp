@@ -51,6 +51,15 @@ int CountPixels(const QImage& shot, const QRect& area, QRgb colour) {
   return n;
 }
 
+int InkIn(const QImage& shot, const QRect& area) {
+  int n = 0;
+  const QRect inside = area & shot.rect();
+  for (int y = inside.top(); y <= inside.bottom(); ++y)
+    for (int x = inside.left(); x <= inside.right(); ++x)
+      if (qGray(shot.pixel(x, y)) < 100) ++n;
+  return n;
+}
+
 namespace {
 void WriteFile(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 }  // namespace
@@ -98,7 +107,7 @@ void ProgramRun::Settings(const std::string& login, int language, const std::str
 int ProgramRun::Run(std::function<void()> atLobby, QStringList args) {
   // Only the platform's box and the lobby's modal run are replaced; the
   // lobby window itself is made as the program makes it.
-  return RunTheProgram(args, [this](const QString& text) { fatal = text.toStdString(); }, 20000, [atLobby] {
+  return RunTheProgram(args, [this](const QString& text) { fatal = text.toStdString(); }, [atLobby] {
     board::Parts.CreateDialogs = [create = board::Parts.CreateDialogs, atLobby](QWidget* board) {
       create(board);
       board::Parts.RunLobby = [atLobby](QWidget*) {

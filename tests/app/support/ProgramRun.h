@@ -68,5 +68,7 @@ class ProgramRun : public ::testing::Test {
 std::string ReadFile(const std::filesystem::path& path);
 // How many pixels of `area` have exactly `colour`.
 int CountPixels(const QImage& shot, const QRect& area, QRgb colour);
+// How many pixels of `area` are dark enough to be text.
+int InkIn(const QImage& shot, const QRect& area);
 
 }  // namespace apptest

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -11,15 +12,19 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWidget>
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "engine/Messages.h"
 #include "lobby/Dlgserv.h"
 #include "lobby/base/Text.h"
 #include "platform/Text.h"
+#include "support/Patience.h"
 #include "ui_Dlgserv.h"
 
 namespace apptest {
@@ -29,23 +34,66 @@ class UserScript {
   struct Step {
     std::function<bool()> ready;
     std::function<void()> act;
+    std::string what;
   };
-  void When(std::function<bool()> ready, std::function<void()> act) { steps_.push_back({ready, act}); }
-  void Start() { QTimer::singleShot(50, &context_, [this] { Next(); }); }
+  void When(std::function<bool()> ready, std::function<void()> act) {
+    When("its condition", std::move(ready), std::move(act));
+  }
+  // `what` names the condition in a failure.
+  void When(std::string what, std::function<bool()> ready, std::function<void()> act) {
+    steps_.push_back({std::move(ready), std::move(act), std::move(what)});
+  }
+  // Each step waits at most `boundMs` for its condition, and the program at
+  // most as long to end after the last step; past that the test fails,
+  // naming the step, and the program ends with 99.
+  void Start(int boundMs = testsupport::kPatienceMs) {
+    boundMs_ = boundMs;
+    QObject::connect(&poll_, &QTimer::timeout, &context_, [this] { Next(); });
+    poll_.start(50);
+    watch_.setSingleShot(true);
+    QObject::connect(&watch_, &QTimer::timeout, &context_, [this] { TimeOut(); });
+    watch_.start(boundMs_);
+  }
   std::size_t Done() const { return next_; }
   std::size_t Size() const { return steps_.size(); }
+  // Where the script stands, for a failure message.
+  std::string Describe() const {
+    if (next_ == steps_.size()) return "all " + std::to_string(steps_.size()) + " steps done";
+    return "step " + std::to_string(next_ + 1) + " of " + std::to_string(steps_.size()) + " waiting for " +
+           steps_[next_].what;
+  }
 
  private:
   void Next() {
-    if (next_ == steps_.size()) return;
-    if (steps_[next_].ready()) steps_[next_++].act();
-    QTimer::singleShot(50, &context_, [this] { Next(); });
+    if (timedOut_) {
+      // Whatever the program still shows is cancelled, so that it ends.
+      if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->done(-1);
+      QCoreApplication::exit(99);
+      return;
+    }
+    if (next_ == steps_.size() || !steps_[next_].ready()) return;
+    // The next step's condition is first checked on a later poll: the act
+    // may only take effect once the loop has run.
+    steps_[next_++].act();
+    watch_.start(boundMs_);
+  }
+  void TimeOut() {
+    QWidget* modal = QApplication::activeModalWidget();
+    ADD_FAILURE() << "user script: " << (next_ == steps_.size() ? Describe() + ", the program did not end"
+                                                                   : Describe())
+                  << " after " << boundMs_ / 1000 << " s; the active modal window was "
+                  << (modal ? modal->objectName().toStdString() : std::string("none"));
+    timedOut_ = true;
+    QCoreApplication::exit(99);
   }
   std::vector<Step> steps_;
   std::size_t next_ = 0;
+  int boundMs_ = testsupport::kPatienceMs;
+  bool timedOut_ = false;
   // The pending step check goes with the script (a later test's loop must
   // not run it).
   QObject context_;
+  QTimer poll_, watch_;
 };
 
 // The question asked before the program leaves a connected session, while

@@ -14,6 +14,7 @@
 #include "board/MainForm.h"
 #include "board/support/TestFolders.h"
 #include "engine/GameState.h"
+#include "support/Patience.h"
 
 namespace boardtest {
 
@@ -28,7 +29,7 @@ class BoardWindow : public ::testing::Test {
   bool Start();
   void Pump(int ms = 10);
   // Waits until `done` or the time is up.
-  bool PumpUntil(const std::function<bool()>& done, int ms = 10000);
+  bool PumpUntil(const std::function<bool()>& done, int ms = testsupport::kPatienceMs);
 
   QWidget* PaintBox() const;
   void Click(QPoint boardPos, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers mods = {});

@@ -9,13 +9,14 @@
 //               [--accept | --refuse TEXT | --cross] [--watch MATCH]
 //               [--double-first] [--resign-first] [--strip TEXT] [--greet TEXT]
 //               [--program-dir DIR]
-//               [--data-dir DIR] [--max-seconds N] [--seed N]
+//               [--data-dir DIR] [--max-seconds N] [--seed N] [--probe-waits]
 //
 // Probe lines: "notice <kind> <text>" (line breaks as "/", message n shows
 // as "<n>"), "lobby <result>", "match <opponent> <remote side>",
 // "game <score 1> <score 2> <board>", "board <board>" when it changed,
 // "back <board>", "closed", "exit <code>", "strip <line>" for a line of the
-// opponent's chat strip; a board is side 1's 26 counts. --strip sends one
+// opponent's chat strip, "waiting" (with --probe-waits) when the network
+// layer waits after the line before; a board is side 1's 26 counts. --strip sends one
 // strip line to the opponent in answer to his first; --greet sends one as
 // soon as the match has his session.
 #include <QCoreApplication>
@@ -63,6 +64,7 @@ struct Options {
   std::string Invite;  // name
   int InviteLength = 3;
   int CancelAfterMs = -1;  // the sent invitation withdrawn that long after
+  bool ProbeWaits = false;
   bool Accept = false;
   bool Refuse = false;
   bool Cross = false;  // invites back whoever invites him, as if at the same time
@@ -80,6 +82,8 @@ struct Options {
 
 Options opt;
 std::ofstream probe;
+net::TSockets* serverSocket = nullptr;
+bool lastProbeWasWait = false;
 bool lobbyVisible = true;
 bool inMatch = false;
 bool quitting = false;
@@ -97,6 +101,15 @@ bool stripReceived = false;
 void Probe(const std::string& line) {
   probe << line << "\n";
   probe.flush();
+  lastProbeWasWait = false;
+}
+
+// With --probe-waits, a wait of the network layer says "waiting" once after
+// the line before, so that a test can act while the client waits.
+void ProbeWait() {
+  if (!opt.ProbeWaits || lastProbeWasWait) return;
+  Probe("waiting");
+  lastProbeWasWait = true;
 }
 
 std::string Printable(std::string text) {
@@ -117,7 +130,14 @@ void Finish(int code) {
   if (quitting) return;
   quitting = true;
   Probe("exit " + std::to_string(code));
-  QTimer::singleShot(300, [code] { QCoreApplication::exit(code); });
+  // The loop ends once what was last sent has left (the test's own bound
+  // ends a connection that never drains).
+  auto* drain = new QTimer(QCoreApplication::instance());
+  QObject::connect(drain, &QTimer::timeout, [code] {
+    if (serverSocket && net::Connected == 1 && serverSocket->PendingBytes(serverSocket->SocketHandle) > 0) return;
+    QCoreApplication::exit(code);
+  });
+  drain->start(10);
 }
 
 // The result dialog's booking of a finished game and its report to the
@@ -257,7 +277,10 @@ void Install() {
   };
   Ops.RunMessageBox = [](const std::string& text, int kind) { return Ops.ShowMessage(text, kind); };
   Ops.ShowNotice = [](const std::string& text, int) { Probe("notice 0 " + Printable(text)); };
-  Ops.PumpMessages = [] { QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20); };
+  Ops.PumpMessages = [] {
+    ProbeWait();
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+  };
   Ops.Delay = [](int) {};
   Ops.DelayUnlessStopped = [](int) {};
   Ops.Quitting = [] { return quitting; };
@@ -280,6 +303,10 @@ void Install() {
     });
   };
   net::InstallNetworkClient();
+  net::WaitForEvents = [wait = net::WaitForEvents] {
+    ProbeWait();
+    wait();
+  };
   computer::InstallComputerOps();
   if (opt.DoubleFirst) {
     Ops.ComputerDoubles = [](const PointBoard&, Side side, Side) {
@@ -334,6 +361,7 @@ bool ParseArgs(const QStringList& args) {
       opt.RefuseText = next();
     } else if (a == "--cross") opt.Cross = true;
     else if (a == "--cancel-after") opt.CancelAfterMs = std::stoi(next());
+    else if (a == "--probe-waits") opt.ProbeWaits = true;
     else if (a == "--watch") opt.WatchMatch = std::stoi(next());
     else if (a == "--double-first") opt.DoubleFirst = true;
     else if (a == "--resign-first") opt.ResignFirst = true;
@@ -360,6 +388,7 @@ int main(int argc, char** argv) {
   Install();
 
   auto* socket = new net::TSockets(&app);
+  serverSocket = socket;
   net::BindServerSocket(*socket);
   socket->IPAddr = "127.0.0.1";
   socket->Port = std::to_string(opt.Port);

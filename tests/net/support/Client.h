@@ -5,14 +5,15 @@
 #include <vector>
 
 #include "net/Sockets.h"
+#include "support/Patience.h"
 
 namespace nettest {
 
 struct RecordedClient {
   explicit RecordedClient(int port, const std::string& host = "127.0.0.1");
   void Connect() { socket.SConnect(); }
-  bool WaitConnected(int timeoutMs = 10000);
-  bool WaitClosed(int timeoutMs = 10000);
+  bool WaitConnected(int timeoutMs = testsupport::kPatienceMs);
+  bool WaitClosed(int timeoutMs = testsupport::kPatienceMs);
 
   net::TSockets socket;
   int connects = 0;

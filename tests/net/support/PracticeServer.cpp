@@ -1,4 +1,5 @@
 #include "net/support/PracticeServer.h"
+#include "support/Patience.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -106,12 +107,12 @@ PracticeServer::PracticeServer(const Script& script, int rcvbuf) {
   QString program = python && *python ? python : "/usr/bin/python3";
   QStringList args{QString::fromStdString(std::string(source ? source : ".") + "/tests/server/practice_server.py"),
                    "--script", QString::fromStdString(dir_ + "/script.json"), "--transcript",
-                   QString::fromStdString(dir_ + "/transcript.json"), "--max-seconds", "60"};
+                   QString::fromStdString(dir_ + "/transcript.json"), "--max-seconds", testsupport::kServerSeconds};
   if (rcvbuf > 0) args << "--rcvbuf" << QString::number(rcvbuf);
   process_.start(program, args);
-  if (!process_.waitForStarted(10000)) return;
+  if (!process_.waitForStarted(testsupport::kPatienceMs)) return;
   std::string line;
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(testsupport::kPatienceMs);
   while (line.find('\n') == std::string::npos && std::chrono::steady_clock::now() < end) {
     process_.waitForReadyRead(200);
     line += process_.readAllStandardOutput().toStdString();

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/Patience.h"
+
 namespace nettest {
 
 // A scenario of the practice server, built step by step. Texts are bytes.
@@ -37,7 +39,7 @@ class PracticeServer {
   // 0 when the server did not start.
   int Port() const { return port_; }
   // Waits for the scenario to end: 0 when every step passed.
-  int Finish(int timeoutMs = 30000);
+  int Finish(int timeoutMs = testsupport::kPatienceMs);
   // The server's report of a failed step.
   std::string Errors();
   // What each connection sent to the server (after Finish).
@@ -51,7 +53,7 @@ class PracticeServer {
 };
 
 // Runs the event loop until `done` holds or the time is up; returns `done`.
-bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 10000);
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs = testsupport::kPatienceMs);
 // Runs the event loop for a while (to see that nothing more comes).
 void RunLoopFor(int ms);
 

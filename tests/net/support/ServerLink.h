@@ -5,13 +5,14 @@
 #include <memory>
 
 #include "net/Sockets.h"
+#include "support/Patience.h"
 
 namespace nettest {
 
 struct ServerLink {
   explicit ServerLink(int port);
   ~ServerLink();
-  bool WaitReady(int timeoutMs = 10000);
+  bool WaitReady(int timeoutMs = testsupport::kPatienceMs);
 
   net::TSockets socket;
   bool ready = false;

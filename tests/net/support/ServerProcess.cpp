@@ -46,9 +46,9 @@ bool ServerProcess::Start(const std::string& script, const QStringList& args, co
   QStringList all{QString::fromStdString(std::string(source ? source : ".") + "/tests/server/" + script)};
   all << args;
   process_.start(python && *python ? python : "/usr/bin/python3", all);
-  if (!process_.waitForStarted(10000)) return false;
+  if (!process_.waitForStarted(testsupport::kPatienceMs)) return false;
   std::string line;
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(testsupport::kPatienceMs);
   while (line.find('\n') == std::string::npos && std::chrono::steady_clock::now() < end) {
     process_.waitForReadyRead(200);
     line += process_.readAllStandardOutput().toStdString();

@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "support/Patience.h"
+
 namespace nettest {
 
 class ServerProcess {
@@ -27,7 +29,7 @@ class ServerProcess {
   bool Start(const std::string& script, const QStringList& args, const std::string& portKey);
   int Port() const { return port_; }
   // Waits for the server to end by itself: its exit code, -1 when it did not.
-  int Finish(int timeoutMs = 20000);
+  int Finish(int timeoutMs = testsupport::kPatienceMs);
 
  private:
   QProcess process_;
