@@ -50,6 +50,8 @@ TEST_F(SignalEnd, TheProgramEndsOnTheSignalAfterASound) {
     env.insert(kReadyVariable, QString::fromStdString(ready.string()));
     env.insert("SDL_AUDIODRIVER", "dummy");
     env.insert("QT_QPA_PLATFORM", "offscreen");
+    // The killed program leaves its folders inside this test's own.
+    env.insert("TMPDIR", QString::fromStdString(tmp.path().string()));
     other.setProcessEnvironment(env);
     other.setProcessChannelMode(QProcess::ForwardedChannels);
     other.start(QCoreApplication::applicationFilePath(),
