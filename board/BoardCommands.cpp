@@ -24,9 +24,9 @@ void SetDown(TMainForm& form, const char* name, bool down) {
 OptionsBoard BoardForOptions(TMainForm& form) {
   QPointer<TMainForm> f(&form);
   OptionsBoard board;
-  board.CoordinatesPossible = [f] {
-    return f && f->Skin() && f->ui->centralwidget->height() != f->Skin()->Layout.F[3];
-  };
+  // The window's own height, menu bar included, against the skin's client
+  // height.
+  board.CoordinatesPossible = [f] { return f && f->Skin() && f->height() != f->Skin()->Layout.F[3]; };
   board.SetSoundButtons = [f](bool off) {
     if (!f) return;
     SetDown(*f, "SpeedButton1", off);

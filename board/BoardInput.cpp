@@ -284,7 +284,7 @@ MarkerTarget ArrivalMarkerTarget(const BoardLayout& l, const engine::GameState& 
   if (distance == 0) return m;
   const int from = engine::PointOfPlace(place.Zone, place.Point);
   const int top = TopCheckerAt(game.Board, place.Zone, place.Point);
-  m.Illegal = !(top != 0 && game.Board[top].Side == side && distance <= 7 &&
+  m.Illegal = !(top != 0 && game.Board[top].Side == side &&
                 computer::CanMoveChecker(game.Board, side, from, distance));
   const int to = std::clamp(side == engine::kWhite ? from - distance : from + distance, 0, 25);
   QPoint q;

@@ -48,6 +48,17 @@ class HiddenCursor {
   HiddenCursor& operator=(const HiddenCursor&) = delete;
 };
 
+// The modifier keys held once the key event is through: a Shift or Ctrl key
+// of its own is not yet (or no longer) in the event's modifiers everywhere.
+Qt::KeyboardModifiers HeldAfter(const QKeyEvent& ke, bool press) {
+  Qt::KeyboardModifiers held = ke.modifiers();
+  const Qt::KeyboardModifier own = ke.key() == Qt::Key_Shift     ? Qt::ShiftModifier
+                                   : ke.key() == Qt::Key_Control ? Qt::ControlModifier
+                                                                 : Qt::NoModifier;
+  if (own != Qt::NoModifier) held = press ? held | own : held & ~own;
+  return held;
+}
+
 bool RemoteToMove() { return Game.RemoteSide != engine::kNoSide && Game.SideToMove == Game.RemoteSide; }
 
 }  // namespace
@@ -67,10 +78,7 @@ BoardPlay::BoardPlay(TMainForm* form) : QObject(form), form_(form) {
   };
   view_.TrayChanged = [this](int side) {
     if (const BoardSkin* skin = form_->Skin()) InvalidateBoardRect(OffTrayRect(skin->Layout, side));
-    Ui::TMainForm* ui = form_->ui;
-    const std::string pattern = engine::Ops.MessageText(kMsgTrayCount);
-    ui->PaintBox2->setToolTip(platform::ToQString(TrayHint(pattern, Game.OffCount[1])));
-    ui->PaintBox3->setToolTip(platform::ToQString(TrayHint(pattern, Game.OffCount[0])));
+    SetTrayHints();
   };
   view_.ReportError = [](int message) {
     if (Settings::Help::ToolHint && !engine::IsComputerSide(Game.SideToMove))
@@ -176,6 +184,15 @@ void BoardPlay::InstallOperations() {
 
 void BoardPlay::InvalidateBoardRect(const QRect& r) { form_->ui->MainPaintBox->update(r); }
 
+// The trays' hints say what the trays show, whatever changed the counts (a
+// new game, an undo, a position read back).
+void BoardPlay::SetTrayHints() {
+  Ui::TMainForm* ui = form_->ui;
+  const std::string pattern = engine::Ops.MessageText(kMsgTrayCount);
+  ui->PaintBox2->setToolTip(platform::ToQString(TrayHint(pattern, Game.OffCount[1])));
+  ui->PaintBox3->setToolTip(platform::ToQString(TrayHint(pattern, Game.OffCount[0])));
+}
+
 void BoardPlay::PaintBoard(QPainter& p) {
   const BoardSkin* skin = form_->Skin();
   if (!skin) return;
@@ -187,6 +204,7 @@ void BoardPlay::PaintBoard(QPainter& p) {
   o.UpperMark = engine::Ops.MessageText(kMsgUpperMark);
   o.UnderDice = [](QPainter& painter) { PaintThinkingDisplay(painter); };
   board::PaintBoard(p, *skin, Game, o);
+  SetTrayHints();
   if (flight_) p.drawImage(flight_->Pos, (*skin)[kChecker1 + flight_->Entry - 1]);
   if (Game.GamePhase != engine::kPhaseMoving) marker_.reset();
   if (marker_) {
@@ -236,9 +254,32 @@ void BoardPlay::FormMouseUp(Qt::MouseButton button, QPoint pos, Qt::KeyboardModi
   if (button == Qt::LeftButton) engine::BoardClicked = true;
   if (button == Qt::RightButton) engine::BoardRightClicked = true;
   engine::GameStep();
+  if (button == Qt::RightButton) TakeBackAfterRightClick();
+  PointerAgain(modifiers);
+}
+
+void BoardPlay::PointerAgain(Qt::KeyboardModifiers modifiers) {
+  if (detached_ || !pointer_ || !form_->ui->MainPaintBox->rect().contains(*pointer_)) return;
+  MainPaintBoxMouseMove(*pointer_, modifiers);
+}
+
+// While the finished move waits to be confirmed or sent, the turn driver is
+// busy and cannot take the click: the last part-move is taken back here.
+// Once stepped back, no part-move is left to take back.
+void BoardPlay::TakeBackAfterRightClick() {
+  if (Game.GamePhase != engine::kPhaseMoving || Game.SteppedBack || Game.PartMoves == 0 || Game.Spectator ||
+      !engine::IsLocalHumanSide(Game.SideToMove))
+    return;
+  const int selected = Game.SelectedDie == 2 ? 1 : 0;
+  if (Game.Dice[selected] != 0 && Game.PartMoves < 4) return;
+  UnMouvement2Click(form_);
+  Game.SelectedDie = 2;
+  // Consumed: the step that was waiting must not read it again.
+  engine::BoardRightClicked = false;
 }
 
 void BoardPlay::MainPaintBoxMouseMove(QPoint pos, Qt::KeyboardModifiers modifiers) {
+  pointer_ = pos;
   const BoardSkin* skin = form_->Skin();
   if (!skin || Game.GamePhase != engine::kPhaseMoving || Game.Spectator || BoardCursor() == kCursorComputerShape) return;
   if (!Game.OpponentName.empty() && RemoteToMove()) return;
@@ -274,7 +315,7 @@ bool BoardPlay::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
   bool handled = true;
   if (key == Qt::Key_F && modifiers == Qt::ControlModifier) {
     if (HeldStates.ForceMove) engine::ForceMoveRequested = true;
-  } else if ((key == Qt::Key_Return || key == Qt::Key_Enter) && modifiers == Qt::NoModifier) {
+  } else if ((key == Qt::Key_Return || key == Qt::Key_Enter) && (modifiers & ~Qt::KeypadModifier) == Qt::NoModifier) {
     QWidget* focus = QApplication::focusWidget();
     if (!form_->ui->ImageBoard->isVisible() || focus == form_->ui->Memo1) return false;
     engine::ConfirmKey = 1;
@@ -321,6 +362,8 @@ bool BoardPlay::eventFilter(QObject* watched, QEvent* event) {
       return true;
     } else if (type == QEvent::MouseMove) {
       MainPaintBoxMouseMove(me->position().toPoint(), me->modifiers());
+    } else if (type == QEvent::Leave) {
+      pointer_.reset();
     }
     return false;
   }
@@ -336,8 +379,13 @@ bool BoardPlay::eventFilter(QObject* watched, QEvent* event) {
     if (!w || w->window() != form_ || !w->isWidgetType() || QApplication::activeModalWidget()) return false;
     auto* ke = static_cast<QKeyEvent*>(event);
     if (w != QApplication::focusWidget() && w != form_) return false;  // once per key
-    if (type == QEvent::KeyPress) return FormKeyDown(ke->key(), ke->modifiers());
+    if (type == QEvent::KeyPress) {
+      const bool handled = FormKeyDown(ke->key(), ke->modifiers());
+      PointerAgain(HeldAfter(*ke, true));
+      return handled;
+    }
     FormKeyUp();
+    PointerAgain(HeldAfter(*ke, false));
   }
   return false;
 }

@@ -61,6 +61,10 @@ class BoardPlay : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void TakeBackAfterRightClick();
+  void SetTrayHints();
+  // The pointer set again to its own place: the board reads a mouse move.
+  void PointerAgain(Qt::KeyboardModifiers modifiers);
   void SideButtonEvent(QWidget* button, QEvent* event);
   void SideButtonUp(int number, bool inside);
 
@@ -75,6 +79,7 @@ class BoardPlay : public QObject {
   std::uint64_t pressSerial_ = 0;
   bool pressSeen_ = false;
   bool ctrlAtClick_ = false;
+  std::optional<QPoint> pointer_;  // the last pointer place over the board
   QWidget* capturedButton_ = nullptr;
   bool detached_ = false;
 };

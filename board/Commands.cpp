@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QFileDialog>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -13,6 +12,7 @@
 #include <filesystem>
 
 #include "board/Dlgprint.h"
+#include "board/FileQuestions.h"
 #include "board/GamePhase.h"
 #include "board/MainForm.h"
 #include "board/Services.h"
@@ -121,7 +121,7 @@ const ButtonSpec kButtons[] = {
     {"SpeedButton38", "", 0, false, false},
     {"SpeedButton34", "", 0, false, false},
     {"SpeedButton37", "", 0, false, false},
-    {"SpeedButton41", "", 0, false, false},
+    {"SpeedButton41", "", 0, false, true},  // automatic roll, down when off
     {"SpeedButton42", "", 0, false, false},
 };
 
@@ -234,6 +234,13 @@ void BuildBoardCommands(QMainWindow* form) {
     auto* a = popup->addAction(QString::fromUtf8(s.Text));
     a->setObjectName(s.Name);
     a->setShortcut(QKeySequence(QString::fromLatin1(s.Shortcut)));
+    // A menu that is not showing takes no keys: the shortcut belongs to the
+    // controls that carry the menu and can hold the focus.
+    if (!a->shortcut().isEmpty()) {
+      a->setShortcutContext(Qt::WidgetShortcut);
+      for (const char* name : {"ListBox1", "Memo1"})
+        if (QWidget* w = Find<QWidget>(form, name)) w->addAction(a);
+    }
   }
 }
 
@@ -354,17 +361,14 @@ void SpeedButton28Click(QWidget*) {
 }
 
 void Sauve1Click(QWidget* form) {
-  const std::string filter = engine::MsgText(kMsgGameFileFilter) + " (*.QMB)";
-  std::string file;
-  if (BoardCommands.ChooseGameFile) {
-    file = BoardCommands.ChooseGameFile(form, Settings::Directories::Save, filter);
-  } else {
-    file = QFileDialog::getSaveFileName(form, platform::ToQString("Enregistre une partie"),
-                                        QString::fromStdString(Settings::Directories::Save),
-                                        platform::ToQString(filter))
-               .toStdString();
-  }
-  if (file.empty()) return;
+  // A name typed without the extension gets it, so that the filter shows the
+  // file afterwards.
+  const std::optional<QString> chosen =
+      AskSaveFileName(form, {platform::ToQString("Enregistre une partie"),
+                             platform::ToQString(engine::MsgText(kMsgGameFileFilter) + ".QMB"), "QMB",
+                             QString::fromStdString(Settings::Directories::Save), QString()});
+  if (!chosen || chosen->isEmpty()) return;
+  const std::string file = chosen->toStdString();
   const std::error_code ec = engine::SaveGameRecord(engine::GameRecord, file, Game.PlayerName[0], Game.PlayerName[1],
                                                     Game.ComputerSide[0], Game.ComputerSide[1]);
   PurgeMouseClicks();

@@ -35,15 +35,13 @@ struct BoardCommandHooks {
   std::function<void(QWidget* board)> ExportChat = [](QWidget*) {};
   std::function<void(QWidget* board)> BannerLink = [](QWidget*) {};
   std::function<void(const std::string& address)> OpenWebPage = [](const std::string&) {};
-  // The save dialog of a game file: the chosen file, empty when cancelled.
-  std::function<std::string(QWidget* board, const std::string& folder, const std::string& filter)> ChooseGameFile = {};
 };
 // Every member by name (see platform/base/Members.h).
 #define DICEBROOK_BOARDCOMMANDHOOKS_MEMBERS(X) \
   X(ShowOptions) X(ShowEvaluation) X(Print) X(PrinterSetup) X(ExportBitmap) X(ExportText) X(EloCalculator) \
   X(ChatWindow) X(OperatorConsole) X(UnfinishedMatches) X(ServerResponseTime) X(OpponentResponseTime) \
   X(OpponentCard) X(OpponentHistory) X(SendChatLine) X(ClearChat) X(ExportChat) X(BannerLink) \
-  X(OpenWebPage) X(ChooseGameFile)
+  X(OpenWebPage)
 DICEBROOK_MEMBER_LIST(BoardCommandHooks, DICEBROOK_BOARDCOMMANDHOOKS_MEMBERS);
 
 extern BoardCommandHooks BoardCommands;
@@ -52,8 +50,9 @@ extern BoardCommandHooks BoardCommands;
 extern std::string ProductWebAddress;
 
 // Adds the commands the stored layout lacks (menu items, speed buttons,
-// pop-up menu, the confirmation pictures) and gives each its Tag, shortcut
-// and hint. Runs for the layout-only window too.
+// pop-up menu) and gives each its Tag, shortcut and hint; the move is sent
+// or cancelled by the texts Label16 and Label17 alone. Runs for the
+// layout-only window too.
 void BuildBoardCommands(QMainWindow* form);
 // Connects every command to its handler.
 void ConnectBoardCommands(QMainWindow* form);

@@ -197,7 +197,10 @@ void Fill(Ui::TOptionsDlg& f, const OptionsBoard& board) {
   f.CheckBox9->setChecked(Settings::Match::Gammon);
   f.CheckBox10->setChecked(Settings::Match::NoBeaver);
   f.CheckBox16->setChecked(Settings::Match::Crawford);
-  f.ComboBox1->setCurrentText(QString::number(Settings::Match::Point));
+  // A length the list lacks is kept as it stands, not turned into the first.
+  const QString point = QString::number(Settings::Match::Point);
+  if (f.ComboBox1->findText(point) < 0) f.ComboBox1->addItem(point);
+  f.ComboBox1->setCurrentText(point);
   f.RadioButton3->setChecked(true);
   f.RadioButton4->setChecked(Settings::Mode::Tournement);
 

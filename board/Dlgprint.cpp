@@ -1,14 +1,16 @@
 #include "board/Dlgprint.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QImage>
 #include <QImageWriter>
 #include <QPageLayout>
-#include <QPageSetupDialog>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPushButton>
 #include <QSaveFile>
 
 #include <cmath>
@@ -72,6 +74,18 @@ void ApplyPrinterChoice(QPrinter& printer) {
   printer.setPageLayout(chosenPrinter->Layout);
 }
 
+// The set-up chooses the printer too, not only its paper; what it chose is
+// kept for the prints that follow.
+void SetUpPrinter(QPrinter& printer, QWidget* owner) {
+  QPrintDialog setup(&printer, owner);
+  setup.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+  // It only sets the printer up: its button does not print.
+  if (auto* buttons = setup.findChild<QDialogButtonBox*>())
+    if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("OK"));
+  if (auto* board = qobject_cast<TMainForm*>(owner)) board->PlaceDialog(&setup);
+  if (setup.exec() == QDialog::Accepted) chosenPrinter = PrinterChoice{printer.printerName(), printer.pageLayout()};
+}
+
 }  // namespace
 
 std::function<std::unique_ptr<QPrinter>()> MakePrinter = []() -> std::unique_ptr<QPrinter> {
@@ -100,7 +114,8 @@ bool WritePageBitmap(const QString& fileName, QSize size, bool colour, const QFo
     canvas.setFont(pageFont);
     DrawGamePage(canvas, size.width(), size.height(), parts);
   }
-  if (!colour) image = image.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither | Qt::MonoOnly);
+  // The grey ink of "Economie d'encre" becomes a pattern, not white.
+  if (!colour) image = image.convertToFormat(QImage::Format_Mono, Qt::OrderedDither | Qt::MonoOnly);
   QSaveFile file(fileName);
   QImageWriter writer(&file, "BMP");
   if (!file.open(QIODevice::WriteOnly) || !writer.write(image) || !file.commit()) {
@@ -250,8 +265,7 @@ void TBkPrintDlg::Button1Click() {
 void TBkPrintDlg::Button2Click() {
   if (!printer_) return;
   printer_->setPageOrientation(ui->RadioButton2->isChecked() ? QPageLayout::Landscape : QPageLayout::Portrait);
-  QPageSetupDialog setup(printer_.get(), this);
-  setup.exec();
+  SetUpPrinter(*printer_, this);
   const bool landscape = printer_->pageLayout().orientation() == QPageLayout::Landscape;
   ui->RadioButton2->setChecked(landscape);
   ui->RadioButton1->setChecked(!landscape);
@@ -347,9 +361,7 @@ void RunPrinterSetup(QWidget* owner) {
     return;
   }
   ApplyPrinterChoice(*printer);
-  QPageSetupDialog setup(printer.get(), owner);
-  if (auto* board = qobject_cast<TMainForm*>(owner)) board->PlaceDialog(&setup);
-  if (setup.exec() == QDialog::Accepted) chosenPrinter = PrinterChoice{printer->printerName(), printer->pageLayout()};
+  SetUpPrinter(*printer, owner);
 }
 
 void ExportGameTextAs(QWidget* owner) {

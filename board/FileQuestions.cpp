@@ -10,7 +10,11 @@ namespace board {
 QString QtFileFilter(const QString& filter) {
   const QStringList parts = filter.split(QLatin1Char('|'));
   QStringList out;
-  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) out << parts[i] + " (" + QString(parts[i + 1]).replace(';', ' ') + ")";
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    const QString patterns = "(" + QString(parts[i + 1]).replace(';', ' ') + ")";
+    // A label that names its patterns already keeps them once.
+    out << (parts[i].endsWith(patterns) ? parts[i] : parts[i] + " " + patterns);
+  }
   return out.join(";;");
 }
 

@@ -27,7 +27,7 @@ extern std::function<std::optional<QString>(QWidget* owner, const SaveFileQuesti
 // The chosen font (scalable fonts only), or nothing.
 extern std::function<std::optional<QFont>(QWidget* owner, const QFont& start)> AskFont;
 
-// "A|*.x|B|*.y" -> "A (*.x);;B (*.y)".
+// "A|*.x|B|*.y" -> "A (*.x);;B (*.y)"; "A (*.x)|*.x" -> "A (*.x)".
 QString QtFileFilter(const QString& filter);
 
 }  // namespace board

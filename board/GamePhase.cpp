@@ -26,7 +26,7 @@ namespace {
 using engine::Game;
 
 constexpr int kMsgRollOrDouble = 39;
-constexpr int kMsgYourTurn = 40;
+constexpr int kMsgOpponentRolls = 40;
 constexpr int kMsgPlayYourMove = 41;
 constexpr int kMsgOpponentMoving = 42;
 constexpr int kMsgNewGameReady = 45;
@@ -126,7 +126,7 @@ void RefreshForPhase(QWidget* form, int phase, const PhaseHooks& hooks) {
       hooks.EraseMarker();
       EnablePlayGroup(form);
       hooks.SetStatusText(Text(other == Game.RemoteSide && Game.RemoteSide != engine::kNoSide && !Game.FirstRoll
-                                   ? kMsgYourTurn
+                                   ? kMsgOpponentRolls
                                    : kMsgRollOrDouble));
       break;
     case engine::kPhaseMoving:

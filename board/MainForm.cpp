@@ -405,6 +405,9 @@ void TMainForm::customEvent(QEvent* event) {
   else if (type == platform::WM_CREATEDIALOGS) CreateDialogsStage();
   else if (type == platform::WM_OPENLOBBY) OpenLobbyStage();
   else if (type == platform::WM_RELAYOUT) LayoutBoard();
+  else if (type == platform::WM_ERASEMARKER) {
+    if (play_) play_->EraseArrivalMarker();
+  }
   else QMainWindow::customEvent(event);
 }
 
@@ -678,6 +681,8 @@ void TMainForm::MoveDialog(QWidget* form) {
   if (!form) return;
   // Placing moves the window; its size is its own.
   const QSize size = form->frameGeometry().size().expandedTo(form->size());
+  // A dialog over the board hides where the pointer was.
+  platform::PostPrivateMessage(this, platform::WM_ERASEMARKER);
   const QWidget* welcome = nullptr;
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w->objectName() == "PresDlg" && w != form) welcome = w;
@@ -692,7 +697,6 @@ void TMainForm::MoveDialog(QWidget* form) {
   x = std::max(0, std::min(x, screen.width() - size.width()));
   y = std::max(0, std::min(y, screen.height() - size.height()));
   form->move(x, y);
-  platform::PostPrivateMessage(this, platform::WM_ERASEMARKER);
 }
 
 void TMainForm::KeepOnScreen() {

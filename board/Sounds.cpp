@@ -30,6 +30,7 @@ namespace {
 
 SoundImages sounds;
 int lastPlayed = 0;
+int started = 0;
 int boardCursor = 0;
 
 std::uint32_t Le32(std::string_view b, std::size_t at) {
@@ -55,6 +56,9 @@ bool OpenAudio(const SDL_AudioSpec& wanted) {
     return true;
   if (!audio.Tried) {
     audio.Tried = true;
+    // SDL would catch SIGINT and SIGTERM into a quit event nobody reads: the
+    // program must end on them as any other does.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     audio.Ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
   }
   if (!audio.Ok) return false;
@@ -194,12 +198,17 @@ bool PlayGameSound(int number, int category, bool wait) {
   if (n < 1 || n > kSoundCount) return false;
   if (wait) engine::Ops.PumpMessages();
   const bool played = PlayImage(sounds[static_cast<std::size_t>(n - 1)], wait);
-  if (played) lastPlayed = n;
+  if (played) {
+    lastPlayed = n;
+    ++started;
+  }
   return played;
 }
 
 int LastSoundPlayed() { return lastPlayed; }
+int SoundsStarted() { return started; }
 bool AudioAvailable() { return audio.Device != 0; }
+bool SoundPlaying() { return audio.Device != 0 && SDL_GetQueuedAudioSize(audio.Device) > 0; }
 
 void CloseAudio() {
   if (audio.Device != 0) SDL_CloseAudioDevice(audio.Device);

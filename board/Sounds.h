@@ -37,8 +37,12 @@ int SoundToPlay(int number, int language);
 bool PlayGameSound(int number, int category, bool wait);
 // The last sound handed to the audio device (0 none), for whoever checks.
 int LastSoundPlayed();
+// How many sounds have been handed to the audio device so far.
+int SoundsStarted();
 // The audio device could be opened.
 bool AudioAvailable();
+// The device still holds some of the last sound to play.
+bool SoundPlaying();
 void CloseAudio();
 
 // Board cursors: 0 normal, 5 the computer plays, 6 the remote opponent.

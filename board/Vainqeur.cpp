@@ -348,7 +348,10 @@ int ShowGameResult(QWidget* owner, const PlaceDialogFn& place) {
   }
   if (g.MatchMode && matchWinner != 0) engine::LeaveMatch();
 
-  const int result = dialog.exec();
+  // A close request may have come already, while the statistics were being
+  // written: the dialog is not shown to wait for the user then.
+  const int early = dialog.ModalResult();
+  const int result = early != platform::mrNone ? early : dialog.exec();
   if (result == platform::mrRefuse) {
     engine::LeaveMatch();
     g.CrawfordGame = false;

@@ -50,12 +50,15 @@ inline std::uint32_t LegalFroms(std::uint32_t own, std::uint32_t open, int die) 
   return legal;
 }
 
-// The rule of one part move, without making it.
-inline bool PartIsLegal(const PointBoard& b, int from, int die) {
-  if (from < 1 || from > 25 || die < 1 || die > kMaxDie) return false;
+// The rule of one part move, without making it, for any distance a checker
+// can travel (a sum of both dice too).
+inline bool DistanceIsLegal(const PointBoard& b, int from, int distance) {
+  if (from < 1 || from > 25 || distance < 1 || distance > 24) return false;
   const PointSets sets = PointSetsOf(b);
-  return (LegalFroms(sets.own, sets.open, die) >> from & 1) != 0;
+  return (LegalFroms(sets.own, sets.open, distance) >> from & 1) != 0;
 }
+
+inline bool PartIsLegal(const PointBoard& b, int from, int die) { return die <= kMaxDie && DistanceIsLegal(b, from, die); }
 
 // Bit 2k of the result for bit k of `x`.
 constexpr std::uint64_t Spread(std::uint32_t x) {
@@ -541,8 +544,8 @@ bool IsLegalPlay(const PointBoard& before, int a, int d, const PointBoard& after
 
 bool CanMoveChecker(const BoardRecord& record, Side side, int point, int die) {
   if (!ValidSide(side) || point < 0 || point > 25) return false;
-  PointBoard board = engine::MakePointBoard(record, side);
-  return ApplyDie(board, side == engine::kBlack ? 25 - point : point, die);
+  const PointBoard board = engine::MakePointBoard(record, side);
+  return die == 0 || DistanceIsLegal(board, side == engine::kBlack ? 25 - point : point, die);
 }
 
 bool CanPlayDieFor(const BoardRecord& record, Side side, int die) {

@@ -131,14 +131,14 @@ void AnswerDouble() {
     if (IsRemoteSide(doubler)) Ops.SendCubeAnswer(answer);
   }
   if (answer == kAnswerTake || answer == kAnswerBeaver) {
-    Ops.PlayGameSound(kSoundTake, 0, false);
+    Ops.PlayGameSound(kSoundTake, kSoundCategoryCube, true);
     Game.CubeValue = static_cast<std::int16_t>(Game.CubeValue * (answer == kAnswerBeaver ? 4 : 2));
     Ops.RedrawCube();
     Game.CubeOwner = answering;
     Game.GameDropped = false;
   } else {
     Game.GameDropped = true;
-    Ops.PlayGameSound(kSoundDrop, 0, false);
+    Ops.PlayGameSound(kSoundDrop, kSoundCategoryCube, true);
   }
 }
 

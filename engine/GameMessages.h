@@ -36,6 +36,9 @@ constexpr int kSoundRoll1 = 3;  // 3, 4 or 5 at random
 constexpr int kSoundDouble = 6;
 constexpr int kSoundTake = 7;
 constexpr int kSoundDrop = 8;
+// The [Sound] Digit categories they belong to.
+constexpr int kSoundCategoryDice = 2;
+constexpr int kSoundCategoryCube = 4;
 
 // Cursors.
 constexpr int kCursorNormal = 0;

@@ -252,7 +252,7 @@ void StartTurn(bool doubleRequested) {
     // A remote double is in the stream already and must be answered: the
     // local cube limit may be below the one the opponent plays with.
     if (Game.CubeValue < Game.CubeLimit || IsRemoteSide(side)) {
-      Ops.PlayGameSound(kSoundDouble, 0, false);
+      Ops.PlayGameSound(kSoundDouble, kSoundCategoryCube, true);
       if (IsRemoteSide(other)) ShowNumberedMessage(kMsgOpponentDoubles, kKindNotice);
       AnswerDouble();
       Game.AutoFinish = false;
@@ -287,7 +287,7 @@ void StartTurn(bool doubleRequested) {
     else RollTurnDice(false);
     if (Game.FirstRoll) ApplyOpeningRule();
   }
-  Ops.PlayGameSound(kSoundRoll1 + RunTimeRandom(3), 0, false);
+  Ops.PlayGameSound(kSoundRoll1 + RunTimeRandom(3), kSoundCategoryDice, false);
   Game.SelectedDie = 1;
 
   const PointBoard board = MakePointBoard(Game.Board, side);  // before a swap of the dice

@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QStyledItemDelegate>
 
@@ -214,7 +215,10 @@ void InstallChatStrip(board::TMainForm& form) {
 
   net::Windows.AddStripLine = [f](const std::string& line) { AddStripLine(*f, line); };
   net::Windows.EnablePingControls = [f] { SetPingControlsEnabled(f, true); };
-  ChatOps.ShowBoardIndicator = [f](bool on) { f->ui->PaintBox1->setVisible(on); };
+  // The chat window may outlive the board window.
+  ChatOps.ShowBoardIndicator = [board = QPointer<board::TMainForm>(f)](bool on) {
+    if (board) board->ui->PaintBox1->setVisible(on);
+  };
   board::BoardCommands.SendChatLine = [f](QWidget*) { SpeedButton43Click(*f); };
   board::BoardCommands.ClearChat = [f](QWidget*) { f->ui->ListBox1->clear(); };
   board::BoardCommands.ExportChat = [f](QWidget*) {
@@ -222,8 +226,11 @@ void InstallChatStrip(board::TMainForm& form) {
     for (int i = 0; i < f->ui->ListBox1->count(); ++i) lines.push_back(platform::FromQString(f->ui->ListBox1->item(i)->text()));
     ExportChatLines(f, lines);
   };
+  // On the players' page, whatever page it showed last.
   board::BoardCommands.ChatWindow = [](QWidget*) {
-    if (ChatDlg) ChatDlg->ShowChat();
+    if (!ChatDlg) return;
+    ChatDlg->ui->TabbedNotebook1->setCurrentIndex(1);
+    ChatDlg->ShowChat();
   };
   board::BoardCommands.OpponentCard = [](QWidget*) {
     const std::string& name = engine::Game.OpponentName;

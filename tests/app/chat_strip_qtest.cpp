@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "engine/GameState.h"
 #include "engine/Settings.h"
 #include "lobby/ChatStrip.h"
+#include "lobby/Dlgchat.h"
 #include "net/Connection.h"
 #include "net/Dispatcher.h"
 #include "net/Outgoing.h"
@@ -110,6 +112,50 @@ TEST_F(ChatStrip, LinesGoToTheOpponentsSessionAndShowInTheirColours) {
       }
   EXPECT_GT(opaque, 100);
   EXPECT_EQ(same, opaque);
+}
+
+// Alt+S in the edit sends the line, as the pop-up's "Envoyer" does; the
+// chat command opens the chat window on its players' page, whatever page it
+// showed last.
+TEST_F(ChatStrip, AltSSendsTheLineAndTheChatCommandOpensThePlayersPage) {
+  std::vector<std::string> sent;
+  int pageBefore = -1, pageAfter = -1;
+  bool chatShown = false, active = false;
+  EXPECT_EQ(Run([&] {
+              board::TMainForm& form = *board::MainForm;
+              Ui::TMainForm& ui = *form.ui;
+              net::Outgoing.Raw = [&](const std::string& t) { sent.push_back(t); };
+              net::Outgoing.Command = [&](const std::string& t) { sent.push_back(t); };
+              engine::Game.OpponentName = "Ann";
+              net::OpponentSessionId = "42";
+              form.show();
+              form.LayoutBoard();
+              engine::SetGamePhase(engine::Game.GamePhase);
+              // The user is at the board window (the splash screen has gone).
+              form.activateWindow();
+              active = QTest::qWaitForWindowActive(&form, 60000);
+              ui.Memo1->setFocus();
+              QTest::keyClicks(ui.Memo1, "salut");
+              QTest::keyClick(ui.Memo1, Qt::Key_S, Qt::AltModifier);
+
+              auto* pages = lobby::ChatDlg->findChild<QTabWidget*>("TabbedNotebook1");
+              pages->setCurrentIndex(0);
+              pageBefore = pages->currentIndex();
+              QTest::mouseClick(ui.Gbtn5, Qt::LeftButton, {}, QPoint(5, 5));
+              chatShown = lobby::ChatDlg->isVisible();
+              pageAfter = pages->currentIndex();
+              lobby::ChatDlg->grab().save(apptest::ScreenshotPath("chat_from_board.png"));
+              lobby::ChatDlg->hide();
+              engine::Game.OpponentName.clear();
+              form.LayoutBoard();
+            }),
+            0)
+      << fatal;
+  EXPECT_TRUE(active);
+  EXPECT_EQ(sent, (std::vector<std::string>{"@SToSP:42:#ModalM:salut|"}));
+  EXPECT_EQ(pageBefore, 0);
+  EXPECT_TRUE(chatShown);
+  EXPECT_EQ(pageAfter, 1);
 }
 
 // Bob (the network client in its own process) invites the user, who

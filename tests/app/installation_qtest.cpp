@@ -14,7 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPageSetupDialog>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QSpinBox>
@@ -86,7 +86,6 @@ using apptest::ProgramRun;
 const std::map<std::string, std::string> kLeftAtDefault = {
     {"board::BoardCommands.ExportBitmap",
      "the menu item \"Exporter en BMP....\" is hidden; bitmaps are exported from the print dialog"},
-    {"board::BoardCommands.ChooseGameFile", "empty: the game file is chosen with the platform's save dialog"},
     {"board::Parts.LoadSounds", "its default loads the program's sounds"},
     {"board::Parts.FreeSounds", "its default frees the program's sounds"},
     {"computer::CurrentHooks().Poll", "its default polls the user's stop through the engine's message pump"},
@@ -271,7 +270,7 @@ TEST_F(BoardCommandsInAMatch, ReachTheirWindowsAndTheBrowser) {
       {"&Configurer l'imprimante...",
        [this](apptest::UserScript& user) { PickMenuItem(user, "Partie1", "Configurer1"); },
        [&](apptest::UserScript& user) {
-         user.When([] { return qobject_cast<QPageSetupDialog*>(QApplication::activeModalWidget()) != nullptr; }, [&] {
+         user.When([] { return qobject_cast<QPrintDialog*>(QApplication::activeModalWidget()) != nullptr; }, [&] {
            printerSetup = true;
            qobject_cast<QDialog*>(QApplication::activeModalWidget())->reject();
          });

@@ -16,6 +16,7 @@
 #include "app/support/ProgramRun.h"
 #include "app/support/UserScript.h"
 #include "board/Commands.h"
+#include "board/FileQuestions.h"
 #include "board/MainForm.h"
 #include "board/MesDlg2.h"
 #include "board/Vainqeur.h"
@@ -152,12 +153,14 @@ TEST_F(NamesAndFiles, AGameThatCannotBeSavedIsToldWithItsReason) {
   QImage shot;
   EXPECT_EQ(Run([&] {
               board::TMainForm& form = *board::MainForm;
-              board::BoardCommands.ChooseGameFile = [this](QWidget*, const std::string&, const std::string&) {
-                return (data / "gone" / "partie.QMB").string();
+              const auto ask = board::AskSaveFileName;
+              board::AskSaveFileName = [this](QWidget*, const board::SaveFileQuestion&) -> std::optional<QString> {
+                return QString::fromStdString((data / "gone" / "partie.QMB").string());
               };
               struct Restore {
-                ~Restore() { board::BoardCommands.ChooseGameFile = nullptr; }
-              } restore;
+                decltype(board::AskSaveFileName) ask;
+                ~Restore() { board::AskSaveFileName = ask; }
+              } restore{ask};
               apptest::UserScript user;
               user.When([] { return QApplication::activeModalWidget() &&
                                     QApplication::activeModalWidget()->objectName() == "MessageDlg"; },

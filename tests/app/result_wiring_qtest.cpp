@@ -16,12 +16,14 @@
 #include "board/MainForm.h"
 #include "board/Vainqeur.h"
 #include "engine/GameState.h"
+#include "engine/PlayerFiles.h"
 #include "engine/Operations.h"
 #include "net/ConnectDlg.h"
 #include "net/Connection.h"
 #include "net/Outgoing.h"
 #include "net/ServerProtocol.h"
 #include "net/Windows.h"
+#include "support/ModalScript.h"
 
 namespace {
 
@@ -68,6 +70,42 @@ TEST_F(ResultWiring, TheScoreGoesToTheServerAndTheOpponentsLeavingReachesTheDial
   // Side 2 is the opponent: its score first; 4 is match point, so the
   // Crawford game comes next.
   EXPECT_NE(trace.find("S: @EndG:2:4:Y"), std::string::npos) << trace;
+}
+
+// Outside a match the pair's statistics are written before the dialog
+// shows; a write that fails is retried, and the loop runs meanwhile. A close
+// request from the server in that time is kept: the dialog does not wait
+// for the user.
+TEST_F(ResultWiring, ACloseRequestWhileTheStatisticsAreWrittenIsKept) {
+  int result = 0;
+  bool shown = false;
+  EXPECT_EQ(Run([&] {
+              engine::GameState& g = engine::Game;
+              g.PlayerName = {"Tester", "Rival"};
+              g.OpponentName = "Rival";
+              g.RemoteSide = engine::kBlack;
+              g.MatchMode = false;
+              g.SideToMove = engine::kWhite;
+              g.CubeValue = 1;
+              g.GameValue = 1;
+              g.GamePhase = engine::kPhaseEnded;
+              engine::ScoresIndex = 99;  // beyond the file: every write fails
+              testsupport::ModalScript user;
+              user.When("DlgVainqeur", [&](QWidget* d) {
+                shown = true;
+                qobject_cast<QDialog*>(d)->done(2);
+              });
+              user.Start(60000);
+              // The request is handled by the first turn of the loop.
+              QTimer::singleShot(0, [] { net::Windows.CloseResultDialog(3); });
+              result = engine::Ops.ShowGameResult();
+              g.OpponentName.clear();
+            }),
+            0)
+      << fatal;
+  EXPECT_FALSE(shown);
+  EXPECT_EQ(result, 3);
+  EXPECT_FALSE(net::Windows.ResultDialogOpen());
 }
 
 // The opponent leaves during a match. The position goes to the server as

@@ -1,6 +1,9 @@
 // The board window's commands: undo by button, right click and menu, the
 // double command's guard, the sound and sending side buttons.
 #include <QAction>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QCursor>
 #include <QTest>
 #include <QToolButton>
@@ -13,11 +16,13 @@
 #include "engine/Messages.h"
 #include "engine/Operations.h"
 #include "engine/Settings.h"
+#include "support/ModalScript.h"
 #include "ui_Main.h"
 
 using boardtest::BoardWindow;
 using engine::Game;
 namespace Settings = engine::Settings;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -25,17 +30,7 @@ class Commands : public BoardWindow {
  protected:
   void UsersTurn(int d1, int d2) {
     SetPosition({{13, 2}, {8, 2}, {6, 2}}, {{12, 2}, {17, 2}});
-    engine::RecordRestart();
-    engine::RecordAddPosition(engine::kWhite);
-    engine::RecordStoreDice(d1, d2);
-    Game.SideToMove = engine::kWhite;
-    Game.Dice = {static_cast<std::uint8_t>(d1), static_cast<std::uint8_t>(d2)};
-    Game.SelectedDie = 1;
-    Game.IsDoublet = d1 == d2;
-    Game.PartMoves = 0;
-    Game.MustPlayLarger = false;
-    Game.SteppedBack = false;
-    engine::SetGamePhase(engine::kPhaseMoving);
+    UsersRoll(d1, d2);
   }
   void Press(QWidget* w, QPoint at = QPoint(5, 5)) {
     QTest::mousePress(w, Qt::LeftButton, {}, at);
@@ -88,6 +83,38 @@ TEST_F(Commands, OnlineUndoBeforeAnyPartMoveSaysSoAndChangesNothing) {
   EXPECT_FALSE(Game.SteppedBack);
   Game.OpponentName.clear();
   Game.RemoteSide = engine::kNoSide;
+}
+
+// F2 saves the game: the dialog's filter reads "Parties (*.QMB)" and a name
+// typed without the extension is saved with it, in the folder the dialog
+// starts in, which becomes the games' folder.
+TEST_F(Commands, TheSaveDialogFiltersGameFilesAndAddsTheirExtension) {
+  ASSERT_TRUE(Start());
+  UsersTurn(3, 1);
+  const fs::path games = tmp.path() / "games";
+  fs::create_directories(games);
+  Settings::Directories::Save = games.string();
+  Game.OpponentName = "Rival";  // the command belongs to a match
+  engine::SetGamePhase(Game.GamePhase);
+  QString filter;
+  testsupport::ModalScript user;
+  user.When([](QWidget* w) { return qobject_cast<QFileDialog*>(w) != nullptr; }, [&](QWidget* d) {
+    filter = d->findChild<QComboBox*>("fileTypeCombo")->currentText();
+    d->grab().save(QString::fromStdString((boardtest::ScreenshotDir() / "save-game-dialog.png").string()));
+    auto* name = d->findChild<QLineEdit*>("fileNameEdit");
+    QTest::keyClicks(name, "partie1");
+    QTest::keyClick(name, Qt::Key_Return);
+  });
+  user.Start(60000);
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), 60000));
+  QTest::keyClick(form.get(), Qt::Key_F2);
+  Game.OpponentName.clear();
+  EXPECT_TRUE(user.Done());
+  EXPECT_EQ(filter, "Parties (*.QMB)");
+  EXPECT_TRUE(fs::exists(games / "partie1.QMB"));
+  EXPECT_FALSE(fs::exists(games / "partie1"));
+  EXPECT_EQ(fs::path(Settings::Directories::Save), games);
 }
 
 TEST_F(Commands, ASecondDoubleWhileTheFirstRunsIsIgnored) {

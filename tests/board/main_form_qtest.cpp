@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "board/BoardDrawing.h"
 #include "board/DataFolder.h"
 #include "board/MainForm.h"
 #include "components/DialogFont.h"
@@ -26,6 +27,7 @@
 #include "engine/GameState.h"
 #include "engine/Operations.h"
 #include "engine/Settings.h"
+#include "support/ModalScript.h"
 #include "support/ModalSteps.h"
 #include "support/Patience.h"
 #include "ui_Main.h"
@@ -471,6 +473,57 @@ TEST_F(StartUp, TheSoundMenuOpensTheOptionsAndTheBoardFollows) {
   ASSERT_NE(sound, std::string::npos);
   ASSERT_NE(ini.find("Actif=", sound), std::string::npos) << ini;
   EXPECT_EQ(ini.find("Actif=0", sound), ini.find("Actif=", sound)) << ini;
+}
+
+// "&Coordonnées" can be unticked on the normal layout, with the tool and
+// status bars hidden as always: the point numbers go from the board.
+TEST_F(StartUp, TheDisplayMenuSwitchesThePointNumbersOff) {
+  lobbyResult = 1;
+  bool enabled = false, coordAfter = true, barsShown = true, rollDown = false;
+  int yellowBefore = 0, yellowAfter = -1;
+  auto yellow = [] {
+    const QImage shot = board::MainForm->ui->BoardPanel->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int n = 0;
+    for (const QRect& box : board::PointNumberRects()) {
+      const QRect r = box.translated(board::MainForm->ui->MainPaintBox->pos());
+      for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+          if (shot.rect().contains(x, y) && shot.pixel(x, y) == qRgb(255, 255, 0)) ++n;
+    }
+    return std::pair{n, shot};
+  };
+  AtBoard([&] {
+    auto [before, shotBefore] = yellow();
+    yellowBefore = before;
+    shotBefore.save(QString::fromStdString((boardtest::ScreenshotDir() / "coordinates-on.png").string()));
+    engine::Game.OpponentName = "Rival";  // the command belongs to a match
+    engine::SetGamePhase(engine::Game.GamePhase);
+    testsupport::ModalScript user;
+    user.When("OptionsDlg", [&](QWidget* d) {
+      auto* box = d->findChild<QCheckBox*>("CheckBox11");
+      enabled = box->isEnabled();
+      QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+      QTest::keyClick(d, Qt::Key_Return);
+    });
+    user.Start(60000);
+    board::MainForm->findChild<QAction*>("Affichage1")->trigger();
+    coordAfter = engine::Settings::Display::Coord;
+    // The hidden automatic-roll button is down while automatic rolls are off.
+    rollDown = board::MainForm->findChild<QAbstractButton*>("SpeedButton41")->isChecked();
+    barsShown = board::MainForm->ui->Panel1->isVisible() || board::MainForm->ui->Panel2->isVisible();
+    auto [after, shotAfter] = yellow();
+    yellowAfter = after;
+    shotAfter.save(QString::fromStdString((boardtest::ScreenshotDir() / "coordinates-off.png").string()));
+    engine::Game.OpponentName.clear();
+    board::MainForm->close();
+  });
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(enabled);
+  EXPECT_FALSE(coordAfter);
+  EXPECT_FALSE(barsShown);
+  EXPECT_TRUE(rollDown);
+  EXPECT_GT(yellowBefore, 20);
+  EXPECT_EQ(yellowAfter, 0);
 }
 
 // The board window after start-up, on every generated skin: the whole

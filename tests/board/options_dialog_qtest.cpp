@@ -243,6 +243,10 @@ TEST_F(OptionsDialog, OkWithoutChangesKeepsWhatThePagesHold) {
   EXPECT_EQ(Game.CubeLimit, engine::ClampCubeLimit(1));
   EXPECT_TRUE(Game.GammonOn);
   EXPECT_TRUE(messages.empty());
+  // A match length the list does not offer stays what it was.
+  S::Match::Point = 99;
+  EXPECT_EQ(Open(0, [](board::TOptionsDlg&, Ui::TOptionsDlg& f) { Click(f.Button11); }), 1);
+  EXPECT_EQ(S::Match::Point, 99);
 }
 
 TEST_F(OptionsDialog, TheNewLanguageWaitsForTheNextStart) {

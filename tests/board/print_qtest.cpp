@@ -1,12 +1,15 @@
 // The board diagram, the printed game page, and the print dialog with its
 // preview, printing (to a PDF file through Qt's print support) and exports.
 #include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -38,6 +41,7 @@
 #include "engine/Settings.h"
 #include "engine/TextRoutines.h"
 #include "platform/Form.h"
+#include "support/ModalScript.h"
 #include "ui_Dlgprint.h"
 #include "support/Patience.h"
 
@@ -599,6 +603,49 @@ TEST_F(PrintTest, PrintingAFinishedGameMakesOnePdfPageWithTheDiagramAndTheList) 
   EXPECT_GT(list, 0);
 }
 
+// "&Configurer" lets the user choose where the page goes: here the file
+// printer with another file, chosen in the set-up and then printed on by
+// "&Imprimer".
+TEST_F(PrintTest, TheSetUpChoosesThePrinterThatPrints) {
+  RecordFinishedMatchGame();
+  ResetPrintSettings();
+  const TempFolder folder;
+  const QString first = QString::fromStdString((folder.path() / "first.pdf").string());
+  const QString chosen = QString::fromStdString((folder.path() / "chosen.pdf").string());
+  board::MakePrinter = [first] { return PdfPrinter(first); };
+  board::TBkPrintDlg dialog(nullptr, false);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  ASSERT_TRUE(dialog.ui->Button2->isEnabled());
+  bool printerChoice = false;
+  QString setUpButton;
+  testsupport::ModalScript user;
+  user.When([&dialog](QWidget* w) { return w != &dialog; }, [&](QWidget* setup) {
+    auto* printers = setup->findChild<QComboBox*>("printers");
+    auto* file = setup->findChild<QLineEdit*>("filename");
+    printerChoice = qobject_cast<QPrintDialog*>(setup) && printers && file;
+    if (!printerChoice) return qobject_cast<QDialog*>(setup)->reject();
+    QImage(setup->grab().toImage()).save(Shot("print-setup.png"));
+    setUpButton = setup->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->text();
+    file->setText(chosen);
+    QTest::mouseClick(setup->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+  });
+  user.Start(60000);
+  QTest::mouseClick(dialog.ui->Button2, Qt::LeftButton);
+  EXPECT_TRUE(user.Done());
+  ASSERT_TRUE(printerChoice) << "the set-up offers no choice of printer";
+  EXPECT_EQ(setUpButton, "OK");  // it sets up, it does not print
+  QTest::mouseClick(dialog.ui->Button1, Qt::LeftButton);
+  EXPECT_EQ(dialog.ModalResult(), platform::mrOk);
+  EXPECT_FALSE(QFile::exists(first));
+  ASSERT_TRUE(QFile::exists(chosen));
+  const std::vector<QImage> pages = PdfPages(chosen, 50);
+  if (pages.empty()) GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+  ASSERT_EQ(pages.size(), 1u);
+  pages[0].save(Shot("printed-on-chosen-printer.png"));
+  EXPECT_GT(BlackIn(pages[0], pages[0].rect()), 1000);
+}
+
 // Answers the next save question with `file` and records the question.
 struct SaveAnswer {
   std::optional<QString> file;
@@ -625,17 +672,39 @@ TEST_F(PrintTest, BitmapExportWritesTheNamedFileInOneBitOrInColour) {
   engine::Settings::Directories::Save = "/tmp";
   board::MakePrinter = [] { return std::unique_ptr<QPrinter>(); };
   const TempFolder folder;
+  // Side 2's checkers and the pips in grey ink come out as a pattern of
+  // alternating pixels at one bit, not as white.
+  auto greyPatterns = [](const QImage& image) {
+    int n = 0;
+    for (int y = 0; y + 4 <= image.height(); ++y)
+      for (int x = 0; x + 4 <= image.width(); ++x) {
+        bool alternate = true;
+        for (int j = 0; j < 4 && alternate; ++j)
+          for (int i = 0; i < 4 && alternate; ++i)
+            alternate = IsBlack(image.pixel(x + i, y + j)) == (IsBlack(image.pixel(x, y)) == ((i + j) % 2 == 0));
+        n += alternate;
+      }
+    return n;
+  };
   struct Case {
-    bool noDithering;
+    bool noDithering, greyInk;
     int bits;
     const char* shot;
-  } cases[] = {{false, 1, "export-1bit.png"}, {true, 24, "export-colour.png"}};
+  } cases[] = {{false, false, 1, "export-1bit.png"},
+               {false, true, 1, "export-1bit-grey-ink.png"},
+               {true, false, 24, "export-colour.png"}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.shot);
     SaveAnswer answer;
     answer.file = QString::fromStdString((folder.path() / "partie.bmp").string());
     answer.Install();
     board::TBkPrintDlg dialog(nullptr, false);
     dialog.show();
+    if (c.greyInk) {
+      QTest::mouseClick(dialog.ui->TabSet1, Qt::LeftButton, {}, dialog.ui->TabSet1->tabRect(1).center());
+      Click(dialog.ui->CheckBox4);
+      ASSERT_TRUE(dialog.ui->CheckBox4->isChecked());
+    }
     QTest::mouseClick(dialog.ui->Button6, Qt::LeftButton);
     if (c.noDithering) Click(dialog.ui->CheckBox6);
     QTest::mouseClick(dialog.ui->Button5, Qt::LeftButton);
@@ -655,6 +724,9 @@ TEST_F(PrintTest, BitmapExportWritesTheNamedFileInOneBitOrInColour) {
     for (int y = 0; y < image.height(); ++y)
       for (int x = 0; x < image.width(); ++x) silver |= image.pixel(x, y) == qRgb(0xC0, 0xC0, 0xC0);
     EXPECT_EQ(silver, c.noDithering);
+    if (c.bits == 1) {
+      EXPECT_EQ(greyPatterns(image) > 0, c.greyInk);
+    }
   }
 }
 

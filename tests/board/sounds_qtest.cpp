@@ -118,10 +118,11 @@ TEST_F(Sounds, CategoriesForcedSoundsAndTheEnglishVersions) {
 }
 
 TEST_F(Sounds, AWaitedSoundReturnsWhenItHasPlayed) {
-  // The end-of-game motif, waited for: it returns, and no later than its
-  // length and a little more (the bound of the wait).
+  // The end-of-game motif, waited for: when it returns the device holds
+  // nothing more of it.
   EXPECT_TRUE(board::PlayGameSound(9, 5, true));
   EXPECT_EQ(board::LastSoundPlayed(), 9);
+  EXPECT_FALSE(board::SoundPlaying());
 }
 
 TEST_F(Sounds, WithoutAudioNothingPlaysAndNothingFails) {

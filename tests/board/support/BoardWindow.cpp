@@ -15,6 +15,7 @@
 #include "board/MesDlg2.h"
 #include "board/StartUpParts.h"
 #include "engine/GameModel.h"
+#include "engine/GameRecordLink.h"
 #include "engine/Settings.h"
 #include "engine/Operations.h"
 #include "platform/Text.h"
@@ -129,6 +130,21 @@ void BoardWindow::SetPosition(const std::map<int, int>& side1, const std::map<in
   fill(engine::kBlack, side2);
   engine::RecountBarAndOff();
   form->ui->MainPaintBox->update();
+}
+
+void BoardWindow::UsersRoll(int d1, int d2) {
+  engine::GameState& g = engine::Game;
+  engine::RecordRestart();
+  engine::RecordAddPosition(engine::kWhite);
+  engine::RecordStoreDice(d1, d2);
+  g.SideToMove = engine::kWhite;
+  g.Dice = {static_cast<std::uint8_t>(d1), static_cast<std::uint8_t>(d2)};
+  g.SelectedDie = 1;
+  g.IsDoublet = d1 == d2;
+  g.PartMoves = 0;
+  g.MustPlayLarger = false;
+  g.SteppedBack = false;
+  engine::SetGamePhase(engine::kPhaseMoving);
 }
 
 std::string BoardWindow::NoticeText() const { return boardtest::NoticeText(*form); }

@@ -45,6 +45,9 @@ class BoardWindow : public ::testing::Test {
   // (positive side 1, negative side 2, 0 and 25 the bars by side); the rest
   // are borne off.
   void SetPosition(const std::map<int, int>& side1, const std::map<int, int>& side2);
+  // Side 1's turn with (d1, d2) rolled on the position as it stands: the
+  // game record starts at it, die 1 selected, nothing played.
+  void UsersRoll(int d1, int d2);
   // The text of the timed notice now showing, empty when none.
   std::string NoticeText() const;
 
