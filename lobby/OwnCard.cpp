@@ -209,7 +209,9 @@ void FillOwnCard(const PlayerCard& card) {
   if (OwnCardPage) OwnCardPage->Fill(card);
   if (PrefDlg) PrefDlg->OwnCardArrived(card);
   if (ServDlg) SelectCountry(*ServDlg->ComboBox5, card.Country, true);
-  if (PubDlg) PubDlg->SetIdent("DB-" + card.Country + "-" + std::to_string(Prefs.Language) + "-40");
+  // The country goes into the banner's request line: a code or nothing.
+  const std::string country = IsCountryCode(card.Country) ? card.Country : std::string();
+  if (PubDlg) PubDlg->SetIdent("DB-" + country + "-" + std::to_string(Prefs.Language) + "-40");
 }
 
 std::string OwnCardPosition() { return OwnCardPage ? B(OwnCardPage->Edit7->text()) : std::string(); }

@@ -187,6 +187,7 @@ def run_model(args):
     world = model_world.World(args.version, [n for n in args.no_answer.split(",") if n],
                               model_world.parse_bots(args.bot), args.log, args.accounts, args.ok_acks,
                               args.resident or (), args.live or ())
+    world.after_login = "".join(args.after_login or ()).encode("latin-1")
     if args.crowd:
         players, _, matches = args.crowd.partition(",")
         model_world.populate(world, int(players), int(matches or 0))
@@ -208,6 +209,8 @@ def main():
     parser.add_argument("--ok-acks", action="store_true", help="model mode: \"ok\" after each relayed game message")
     parser.add_argument("--accounts", help="model mode: accounts kept in this JSON file, made by sign-up")
     parser.add_argument("--crowd", help="model mode: PLAYERS,MATCHES listed players and live matches among them")
+    parser.add_argument("--after-login", action="append",
+                        help="model mode: control messages sent to each client after its login, as bytes (latin-1)")
     parser.add_argument("--max-seconds", type=float, default=60)
     parser.add_argument("--rcvbuf", type=int, default=0, help="receive buffer of accepted connections")
     parser.add_argument("--transcript")
