@@ -42,7 +42,11 @@ void InstallCardWindows(TServDlg* lobby) {
     if (CarteDlg) CarteDlg->PhotoArrived(name);
   };
   net::Windows.ShowPlayerInfo = ShowPlayerInfo;
-  net::LoginUi.OwnCardRequested = [](std::int64_t) { OwnCardExpected = true; };
+  net::LoginUi.OwnCardRequested = [before = net::LoginUi.OwnCardRequested](std::int64_t tick) {
+    if (before) before(tick);
+    OwnCardExpected = true;
+    CardRequested();
+  };
   net::SocketOps.SetOwnCardFlag = [] { OwnCardExpected = true; };
   if (!HistDlg) HistDlg = new THistDlg(lobby);
   Others.ShowHistory = ShowHistory;
