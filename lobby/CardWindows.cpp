@@ -46,6 +46,9 @@ void InstallCardWindows(TServDlg* lobby) {
     if (before) before(tick);
     OwnCardExpected = true;
     CardRequested();
+    // The session is open with the connection page's password: the own
+    // card page takes it, so that an upload without a card asks nothing.
+    if (OwnCardPage && ServDlg) OwnCardPage->Edit9->setText(ServDlg->ui->Edit2->text());
   };
   net::SocketOps.SetOwnCardFlag = [] { OwnCardExpected = true; };
   if (!HistDlg) HistDlg = new THistDlg(lobby);

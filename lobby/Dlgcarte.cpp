@@ -186,7 +186,8 @@ void TCarteDlg::Fill(const PlayerCard& card) {
   ui->Label1->setText(Q(TrimCopy(card.FullName).empty() ? std::string("??????") : card.FullName));
   ui->Label4->setText(Q(card.Nickname));
   ui->LabeliP->setText(Q(card.Address));
-  ui->LabeliP->setVisible(net::OperatorLevel != 0);
+  // Only a granted operator sees it; level 10 (history only) is none.
+  ui->LabeliP->setVisible(net::OperatorLevel != 0 && net::OperatorLevel != 10);
   ui->Label2->setText(Q(card.Text1));
   ui->Label5->setText(Q(card.Text2));
   ui->Label10->setText(Q(card.Further));

@@ -159,9 +159,10 @@ void TOwnCardPage::Button17Click() {
   const std::string password = B(Edit9->text());
   const std::string current = B(ui.Edit2->text());
   if (!lobby_->CheckLoginChars(nickname, password)) return;
-  if (UpperCase(password) != UpperCase(current)) {
+  // Passwords are compared exactly: a change of case is a change.
+  if (password != current) {
     const std::optional<std::string> typed = AskPassword(lobby_);
-    if (!typed || UpperCase(*typed) != UpperCase(password)) {
+    if (!typed || *typed != password) {
       if (typed) engine::Ops.ShowMessage(MessageText(kMsgPasswordsDiffer), 4);
       Edit9->setText(Q(current));
       return;

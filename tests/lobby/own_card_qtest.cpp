@@ -27,6 +27,7 @@
 #include "lobby/support/Screenshots.h"
 #include "net/Connection.h"
 #include "net/Dispatcher.h"
+#include "net/Login.h"
 #include "net/Windows.h"
 #include "ui_Dlgserv.h"
 
@@ -103,6 +104,16 @@ TEST_F(OwnCardTest, TheLoginCardFillsThePageAndUploadsAsItStands) {
   EXPECT_FALSE(page.Button17->isEnabled());
 }
 
+// The login's session: the page holds the connection page's password
+// before any card comes.
+TEST_F(OwnCardTest, TheLoginGivesThePageItsPassword) {
+  OwnCardPage->Edit9->setText("stale");
+  lobby->ui->Edit2->setText("fresh");
+  net::LoginUi.OwnCardRequested(0);
+  EXPECT_EQ(OwnCardPage->Edit9->text(), "fresh");
+  EXPECT_FALSE(OwnCardPage->Button19->isEnabled());  // the card commands wait for the card
+}
+
 TEST_F(OwnCardTest, ANewPasswordIsSentOnlyOnceConfirmed) {
   TOwnCardPage& page = *OwnCardPage;
   page.Edit9->setText("newpass");
@@ -114,13 +125,31 @@ TEST_F(OwnCardTest, ANewPasswordIsSentOnlyOnceConfirmed) {
   EXPECT_EQ(page.Edit9->text(), "secret");
   EXPECT_EQ(lobby->ui->Edit2->text(), "secret");
 
+  // Passwords are compared exactly: another case does not confirm.
+  shown.clear();
   page.Edit9->setText("newpass");
   Confirm("NEWPASS");
+  page.Button17Click();
+  EXPECT_TRUE(sent.empty());
+  EXPECT_EQ(shown, (std::vector<std::string>{"m116"}));
+  EXPECT_EQ(page.Edit9->text(), "secret");
+
+  page.Edit9->setText("newpass");
+  Confirm("newpass");
   page.Button17Click();
   ASSERT_EQ(sent.size(), 2u);
   EXPECT_EQ(sent[0].rfind("@SetInfo:Me:newpass:", 0), 0u);
   EXPECT_EQ(lobby->ui->Edit2->text(), "newpass");
   EXPECT_EQ(net::LoginPassword, "newpass");
+
+  // The same password in another case is a new password: confirmed first.
+  sent.clear();
+  page.Edit9->setText("NEWPASS");
+  Confirm("NEWPASS");
+  page.Button17Click();
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0].rfind("@SetInfo:Me:NEWPASS:", 0), 0u);
+  EXPECT_EQ(net::LoginPassword, "NEWPASS");
 }
 
 }  // namespace
