@@ -9,6 +9,7 @@
 #include <QPainter>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -333,6 +334,32 @@ TEST_F(PictureControl, SecondLoadStopsTheRunningAnimation) {
   EXPECT_EQ(Shown(), 0xFF808080);
   Feed(1000);
   EXPECT_EQ(Shown(), 0xFF808080);
+}
+
+// Whatever ends a running animation (a file that does not load, an empty
+// name, a clear) ends its feed too.
+TEST_F(PictureControl, ClearingARunningAnimationStopsItsFeed) {
+  const std::string notAPicture = (tmp.path() / "note.gif").string();
+  Write(notAPicture, "not a picture");
+  const std::vector<std::pair<const char*, std::function<void()>>> ends = {
+      {"a file that does not load", [&] { EXPECT_FALSE(image->LoadFromFile(notAPicture)); }},
+      {"a missing file", [&] { EXPECT_FALSE(image->LoadFromFile((tmp.path() / "missing.gif").string())); }},
+      {"an empty name", [&] { image->SetPicture(""); }},
+      {"a clear", [&] { image->Clear(); }},
+  };
+  for (const auto& [name, end] : ends) {
+    SCOPED_TRACE(name);
+    image->SetFlags(components::fMultiImage);
+    ASSERT_TRUE(image->LoadFromFile(AnimationFile().string()));
+    Feed(50);
+    ASSERT_TRUE(image->Feeding());
+    end();
+    EXPECT_FALSE(image->Feeding());
+    EXPECT_FALSE(image->HasPicture());
+    Feed(500);
+    EXPECT_FALSE(image->HasPicture());
+    EXPECT_EQ(qAlpha(Shown()), 0);
+  }
 }
 
 TEST_F(PictureControl, DamagedPictureLoadsAsNothing) {

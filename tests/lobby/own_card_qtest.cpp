@@ -21,6 +21,7 @@
 #include "lobby/Dlgserv.h"
 #include "lobby/Install.h"
 #include "lobby/OwnCard.h"
+#include "lobby/PubDlg.h"
 #include "lobby/Rankings.h"
 #include "lobby/support/LobbyFixture.h"
 #include "lobby/support/LobbyWindows.h"
@@ -102,6 +103,23 @@ TEST_F(OwnCardTest, TheLoginCardFillsThePageAndUploadsAsItStands) {
   EXPECT_EQ(sent[0], "@SetInfo:Me:secret:Me Myself:Hello:F:World:FTFTT");
   EXPECT_EQ(sent[1], "@Pays:DE:me@x:10/20/3");
   EXPECT_FALSE(page.Button17->isEnabled());
+}
+
+// The own card's country goes into the banner's request line: a country
+// code as the lists hold them, or nothing.
+TEST_F(OwnCardTest, TheBannerTakesOnlyACountryCode) {
+  InstallBanner(nullptr);
+  const struct {
+    const char* country;
+    const char* ident;
+  } cases[] = {{"DE", "DB-DE-1-40"}, {"FR HTTP/1.0\r\nHost: x", "DB--1-40"}, {"F/../R", "DB--1-40"}, {"", "DB--1-40"}};
+  for (const auto& c : cases) {
+    OwnCardExpected = true;
+    net::DispatchServerMessage(std::string("GetInfo:Me Myself:Hello:M:World:1500:3:FTFTT:") + c.country);
+    net::DispatchServerMessage("Summary:F0 O0 M0:01-01-26 00:00:1.2.3.4:me@x:10/20/3:");
+    EXPECT_EQ(PubDlg->Text("Edit2"), c.ident) << c.country;
+  }
+  delete PubDlg;
 }
 
 // The login's session: the page holds the connection page's password
