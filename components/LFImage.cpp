@@ -133,6 +133,10 @@ void TLFimage::DestroyState() {
 
 void TLFimage::Clear() {
   StopReveal();
+  // A running animation ends with its picture.
+  timer_.stop();
+  stored_.clear();
+  storedAt_ = 0;
   if (created_) {
     DestroyState();
     delayMs_ = 0;

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/Messages.h"
 #include "engine/Operations.h"
@@ -25,23 +26,37 @@ namespace {
 
 constexpr std::size_t kAddressMax = 2048;
 
-// The program of a desktop file's Exec line: its first word, unquoted.
-QString ProgramOfDesktopFile(const QString& name) {
+// The desktop's browser as its desktop file starts it.
+struct DesktopCommand {
+  std::string program;  // the Exec line's program, found
+  QString exec, icon, name, file;
+};
+DesktopCommand Desktop;
+
+// The desktop's browser: the program of its desktop file's Exec line, with
+// the line kept to start it.
+DesktopCommand CommandOfDesktopFile(const QString& name) {
   for (const QString& folder : QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation)) {
     QFile file(QDir(folder).filePath(name));
     if (!file.open(QIODevice::ReadOnly) || file.size() > 256 * 1024) continue;
-    QString exec;
+    DesktopCommand command;
+    command.file = file.fileName();
     bool entry = false;
     for (const QByteArray& raw : file.readAll().split('\n')) {
       const QString line = QString::fromUtf8(raw).trimmed();
+      const auto value = [&line](const char* key) { return line.mid(static_cast<int>(std::strlen(key))).trimmed(); };
       if (line.startsWith('[')) entry = line == "[Desktop Entry]";
-      else if (entry && line.startsWith("Exec=")) exec = line.mid(5).trimmed();
+      else if (!entry) continue;
+      else if (line.startsWith("Exec=")) command.exec = value("Exec=");
+      else if (line.startsWith("Icon=")) command.icon = value("Icon=");
+      else if (line.startsWith("Name=")) command.name = value("Name=");
     }
-    QString program = exec.section(' ', 0, 0);
-    if (exec.startsWith('"')) program = exec.mid(1).section('"', 0, 0);
-    if (program.isEmpty()) continue;
-    const QString found = QStandardPaths::findExecutable(program);
-    if (!found.isEmpty()) return found;
+    const auto words = ExecArguments(command.exec, QStringLiteral("http://x"), command.icon, command.name, command.file);
+    if (!words || words->isEmpty()) continue;
+    const QString found = QStandardPaths::findExecutable(words->front());
+    if (found.isEmpty()) continue;
+    command.program = found.toStdString();
+    return command;
   }
   return {};
 }
@@ -71,11 +86,83 @@ bool IsProgram(const std::string& path) {
 
 }  // namespace
 
+std::optional<QStringList> ExecArguments(const QString& exec, const QString& address, const QString& icon,
+                                         const QString& name, const QString& desktopFile) {
+  // The string escapes of the desktop file come first.
+  QString line;
+  for (qsizetype i = 0; i < exec.size(); ++i) {
+    if (exec[i] != '\\' || i + 1 == exec.size()) {
+      line += exec[i];
+      continue;
+    }
+    const QChar c = exec[++i];
+    if (c == 's') line += ' ';
+    else if (c == 'n') line += '\n';
+    else if (c == 't') line += '\t';
+    else if (c == 'r') line += '\r';
+    else if (c == '\\') line += "\\";
+    else line += QString("\\") + c;
+  }
+  // Then the words, quoted or not, and the field codes outside quotes.
+  QStringList words;
+  QString word;
+  bool inWord = false, onlyCodes = true, addressPlaced = false;
+  const auto endWord = [&] {
+    if (inWord && !(onlyCodes && word.isEmpty())) words << word;
+    word.clear();
+    inWord = false;
+    onlyCodes = true;
+  };
+  for (qsizetype i = 0; i < line.size(); ++i) {
+    const QChar c = line[i];
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+      endWord();
+      continue;
+    }
+    inWord = true;
+    if (c == '"') {
+      onlyCodes = false;
+      for (++i;; ++i) {
+        if (i >= line.size()) return std::nullopt;  // an open quote
+        if (line[i] == '"') break;
+        if (line[i] == '\\' && i + 1 < line.size() && QStringLiteral("\"`$\\").contains(line[i + 1])) ++i;
+        word += line[i];
+      }
+      continue;
+    }
+    if (c != '%' || i + 1 == line.size()) {
+      onlyCodes = false;
+      word += c;
+      continue;
+    }
+    switch (line[++i].unicode()) {
+      case 'u': case 'U': case 'f': case 'F':
+        word += address;
+        addressPlaced = true;
+        break;
+      case '%': word += '%'; onlyCodes = false; break;
+      case 'c': word += name; break;
+      case 'k': word += desktopFile; break;
+      case 'i':
+        if (!icon.isEmpty() && word.isEmpty()) {
+          words << "--icon";
+          word = icon;
+        }
+        break;
+      default: break;  // the deprecated codes stand for nothing
+    }
+  }
+  endWord();
+  if (words.isEmpty()) return std::nullopt;
+  if (!addressPlaced) words << address;
+  return words;
+}
+
 std::string DesktopBrowser() {
   const QString desktop = DefaultBrowserDesktopFile();
-  QString program = desktop.isEmpty() ? QString() : ProgramOfDesktopFile(desktop);
-  if (program.isEmpty()) program = QStandardPaths::findExecutable("xdg-open");
-  return program.toStdString();
+  Desktop = desktop.isEmpty() ? DesktopCommand{} : CommandOfDesktopFile(desktop);
+  if (!Desktop.program.empty()) return Desktop.program;
+  return QStandardPaths::findExecutable("xdg-open").toStdString();
 }
 
 bool FindDefaultBrowser() {
@@ -96,7 +183,15 @@ bool OpenUrlByDde(const std::string&) { return false; }
 bool RunBrowser(const std::string& address) {
   const std::string& path = engine::Settings::Browser::Path;
   if (!IsWebAddress(address) || !IsProgram(path)) return false;
-  return QProcess::startDetached(QString::fromStdString(path), {QString::fromStdString(address)});
+  const QString url = QString::fromStdString(address);
+  QStringList arguments{url};
+  // The desktop's browser starts as its Exec line says (a wrapper such as
+  // flatpak or env, its options); the address stays one argument.
+  if (path == Desktop.program) {
+    if (const auto words = ExecArguments(Desktop.exec, url, Desktop.icon, Desktop.name, Desktop.file); words && words->size() > 1)
+      arguments = words->mid(1);
+  }
+  return QProcess::startDetached(QString::fromStdString(path), arguments);
 }
 
 bool OpenUrlInBrowser(const std::string& address, bool englishTexts) {
@@ -110,7 +205,8 @@ bool OpenUrlInBrowser(const std::string& address, bool englishTexts) {
     }
     TWebDlg question(nullptr, englishTexts);
     question.SetPath(QString::fromStdString(engine::Settings::Browser::Path));
-    if (question.exec() != platform::mrOk) return false;
+    // The user gave up: nothing happens and nothing is reported.
+    if (question.exec() != platform::mrOk) return true;
     // The path is taken as it stands: one program, never split at blanks.
     engine::Settings::Browser::Path = question.Path().toStdString();
   }

@@ -5,6 +5,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 #include <string>
 #include <string_view>
@@ -19,8 +22,15 @@ class TWebDlg;
 
 namespace lobby {
 
+// The words of a desktop file's Exec line as the desktop entry format reads
+// them (its escapes, quoting and field codes), the address in place of the
+// file and URL codes, or last when it has none; nothing for a broken line.
+std::optional<QStringList> ExecArguments(const QString& exec, const QString& address, const QString& icon = {},
+                                         const QString& name = {}, const QString& desktopFile = {});
+
 // The desktop's default browser program (from xdg-settings and its desktop
-// file), else the desktop's opener; empty when there is neither.
+// file, whose Exec line then starts it), else the desktop's opener; empty
+// when there is neither.
 std::string DesktopBrowser();
 // Fills the browser path from the desktop; true when it names a program.
 bool FindDefaultBrowser();
@@ -33,7 +43,8 @@ bool OpenUrlByDde(const std::string& address);
 // Starts the browser path's program with the address; true when it started.
 bool RunBrowser(const std::string& address);
 // Opens the address, asking for the browser's path until a start succeeds
-// or the user cancels; false when the page could not be opened.
+// or the user cancels (no failure then: the user chose); false for an
+// address that is not opened.
 bool OpenUrlInBrowser(const std::string& address, bool englishTexts);
 
 // Fills the lobby's and the settings' browser operations.

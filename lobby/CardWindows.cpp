@@ -62,7 +62,14 @@ void InstallCardWindows(TServDlg* lobby) {
   };
   net::Windows.AddCountryEntry = [lobby](const std::string& entry) { AddCountryLine(*lobby->ComboBox3, entry); };
   net::Windows.ShowPlayerInfo = ShowPlayerInfo;
-  net::LoginUi.OwnCardRequested = [](std::int64_t) { OwnCardExpected = true; };
+  net::LoginUi.OwnCardRequested = [before = net::LoginUi.OwnCardRequested](std::int64_t tick) {
+    if (before) before(tick);
+    OwnCardExpected = true;
+    CardRequested();
+    // The session is open with the connection page's password: the own
+    // card page takes it, so that an upload without a card asks nothing.
+    if (OwnCardPage && ServDlg) OwnCardPage->Edit9->setText(ServDlg->ui->Edit2->text());
+  };
   net::SocketOps.SetOwnCardFlag = [] { OwnCardExpected = true; };
   if (!HistDlg) HistDlg = new THistDlg(lobby);
   Others.ShowHistory = ShowHistory;

@@ -50,9 +50,7 @@ std::string CountryListFile(int language) {
 }
 
 QPixmap FlagPicture(std::string_view code) {
-  if (code.empty() || code.size() > 7) return {};
-  for (const char c : code)
-    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return {};
+  if (!IsCountryCode(code)) return {};
   static QHash<QString, QPixmap> cache;
   const QString key = QString::fromLatin1(code.data(), static_cast<int>(code.size())).toUpper();
   if (const auto found = cache.constFind(key); found != cache.constEnd()) return *found;

@@ -9,15 +9,26 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include <QAbstractButton>
 
 #include "board/MainForm.h"
 #include "components/FormCatalog.h"
 #include "engine/Folders.h"
 #include "lobby/Countries.h"
+#include "lobby/Dlgchat.h"
+#include "lobby/Dlghist.h"
+#include "lobby/Dlgpref.h"
+#include "lobby/Dlgrmatc.h"
 #include "lobby/Dlgserv.h"
 #include "lobby/OwnCard.h"
 #include "lobby/WindowLanguage.h"
+#include "lobby/base/ActionNames.h"
 #include "lobby/base/Preferences.h"
 #include "lobby/base/Text.h"
 #include "net/Connection.h"
@@ -90,16 +101,38 @@ QPixmap MarkerPicture() {
   return marker;
 }
 
-// The lobby's card commands, off while an answer is awaited.
-void EnableCardCommands(bool on) {
-  if (!ServDlg) return;
-  for (const char* name : {"Button9", "Button19"})
-    if (auto* button = ServDlg->findChild<QPushButton*>(name)) button->setEnabled(on);
-  for (QAction* action : ServDlg->findChildren<QAction*>())
-    for (const char* name :
-         {"Cartedevisite1", "MenuItem4", "MenuItem8", "MenuItem12", "Cartedevisitedusecondjoueur1"})
-      if (action->objectName() == name) action->setEnabled(on);
+// A player action that asks for a card: its Tag names a list and the card.
+bool IsCardTag(const QObject* command) {
+  const int tag = platform::Tag(command);
+  return tag >= 100 && tag % 100 == kActionCard;
 }
+
+// Every command that asks for a card, in every window that has one, off
+// while an answer is awaited: a second answer must not land in the open
+// card.
+void EnableCardCommands(bool on) {
+  const std::pair<QWidget*, std::vector<const char*>> windows[] = {
+      {ServDlg, {"Button9", "Button19", "Cartedevisite1", "Cartedevisitedusecondjoueur1"}},
+      {ChatDlg, {"Button4", "Cartedevisite1", "Cartedevisitedusecondjoueur1"}},
+      {board::MainForm, {"Cartedevisite1"}},
+      {RMatchDlg, {"Cartedevisite1"}},
+      {HistDlg, {"Cartedevisite1"}},
+      {PrefDlg, {}},
+  };
+  for (const auto& [window, names] : windows) {
+    if (!window) continue;
+    const auto named = [&names](const QObject* o) {
+      return std::any_of(names.begin(), names.end(), [o](const char* n) { return o->objectName() == n; });
+    };
+    for (QAction* action : window->findChildren<QAction*>())
+      if (IsCardTag(action) || named(action)) action->setEnabled(on);
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
+      if (IsCardTag(button) || named(button)) button->setEnabled(on);
+  }
+}
+
+// An answer that came while a card is open: shown once that card closes.
+std::optional<PlayerCard> NextCard;
 
 }  // namespace
 
@@ -153,7 +186,8 @@ void TCarteDlg::Fill(const PlayerCard& card) {
   ui->Label1->setText(Q(TrimCopy(card.FullName).empty() ? std::string("??????") : card.FullName));
   ui->Label4->setText(Q(card.Nickname));
   ui->LabeliP->setText(Q(card.Address));
-  ui->LabeliP->setVisible(addressShown_);
+  // Only a granted operator sees it; level 10 (history only) is none.
+  ui->LabeliP->setVisible(net::OperatorLevel != 0 && net::OperatorLevel != 10);
   ui->Label2->setText(Q(card.Text1));
   ui->Label5->setText(Q(card.Text2));
   ui->Label10->setText(Q(card.Further));
@@ -197,7 +231,6 @@ void TCarteDlg::ShowPhotoStatus(const std::string& text) {
 }
 
 void TCarteDlg::ShowAddress() {
-  addressShown_ = true;
   ui->LabeliP->show();
 }
 
@@ -308,6 +341,8 @@ void TCarteDlg::mouseReleaseEvent(QMouseEvent*) { SetModalResult(platform::mrOk)
 
 void TCarteDlg::keyPressEvent(QKeyEvent*) { SetModalResult(platform::mrOk); }
 
+void CardRequested() { EnableCardCommands(false); }
+
 void RequestPlayerInfo(const std::string& name) {
   EnableCardCommands(false);
   net::Outgoing.Command("@GetInfo:" + name);
@@ -316,7 +351,10 @@ void RequestPlayerInfo(const std::string& name) {
 }
 
 void ShowPlayerInfo() {
-  const PlayerCard card = ParsePlayerCard(net::CardInfoText, net::CardInfo2Text, net::CardSummaryText);
+  PlayerCard card = ParsePlayerCard(net::CardInfoText, net::CardInfo2Text, net::CardSummaryText);
+  // This answer's lines are used up: the next answer brings its own.
+  net::CardInfoText.clear();
+  net::CardInfo2Text.clear();
   EnableCardCommands(true);
   if (OwnCardExpected) {
     OwnCardExpected = false;
@@ -324,11 +362,24 @@ void ShowPlayerInfo() {
     return;
   }
   if (!CarteDlg) return;
-  CarteDlg->Fill(card);
-  const bool own = CarteDlg->Draggable();
-  CarteDlg->exec();
-  CarteDlg->Timer1->stop();
-  if (own) SetOwnCardPosition(CarteDlg->GetLocation());
+  if (CarteDlg->isVisible()) {
+    // The open card closes as it would (the own card keeps its marker's
+    // place) and this one follows.
+    NextCard = std::move(card);
+    CarteDlg->SetModalResult(platform::mrOk);
+    return;
+  }
+  for (;;) {
+    CarteDlg->Fill(card);
+    const bool own = CarteDlg->Draggable();
+    CarteDlg->exec();
+    CarteDlg->Timer1->stop();
+    if (!CarteDlg) return;
+    if (own) SetOwnCardPosition(CarteDlg->GetLocation());
+    if (!NextCard) return;
+    card = std::move(*NextCard);
+    NextCard.reset();
+  }
 }
 
 }  // namespace lobby

@@ -57,7 +57,6 @@ class TCarteDlg : public platform::Dialog {
   bool own_ = false;
   bool mapShown_ = false;
   bool dragging_ = false;
-  bool addressShown_ = false;
 };
 
 extern TCarteDlg* CarteDlg;
@@ -67,6 +66,9 @@ extern TCarteDlg* CarteDlg;
 void ShowPlayerInfo();
 // "@GetInfo:" + name, the card commands off until the answer.
 void RequestPlayerInfo(const std::string& name);
+// A card asked for elsewhere (the login's own card): the commands go off
+// until the answer.
+void CardRequested();
 // Set by the login's own request; the next summary is the user's own card.
 extern bool OwnCardExpected;
 

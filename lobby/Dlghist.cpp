@@ -95,6 +95,7 @@ void THistDlg::Button1Click() {
 }
 
 void THistDlg::AddHistoryLine(const std::string& serverLine) {
+  if (ui->ListBox1->count() >= kHistoryLinesMax + 1) return;  // the lines asked for, and the pending line
   ui->ListBox1->addItem(Q(HistoryStoredLine(serverLine)));
 }
 
@@ -139,9 +140,8 @@ void THistDlg::ListBox1DrawItem(components::TLListBox_* box, int index, const QR
     DrawClipped(p, x + 2, rect, x + header.GetSectionWidth(column - 1), HistColumnText(row.line, column));
     x += header.GetSectionWidth(column - 1);
   }
-  const std::string note = HistColumnText(row.line, 7);
-  if (const auto code = ParseInt(note); code && *code != 0)
-    DrawClipped(p, x + 2, rect, rect.right() + 1, MessageText(kMsgHistoryNote + *code));
+  if (const std::string note = HistoryNoteText(HistColumnText(row.line, 7)); !note.empty())
+    DrawClipped(p, x + 2, rect, rect.right() + 1, note);
 }
 
 void ShowHistory(const std::string& name) {

@@ -101,6 +101,8 @@ void TMasterDlg::ChooseCommand(QRadioButton* button) {
     const std::string label = command->Labels[i];
     labels_[i]->setText(Q(label));
     edits_[i]->setEnabled(!label.empty());
+    // A password typed for a new account is never shown.
+    edits_[i]->setEchoMode(label == "Password" ? QLineEdit::Password : QLineEdit::Normal);
   }
   if (edits_[0]->isEnabled()) edits_[0]->setFocus();
   CheckOk();

@@ -296,7 +296,7 @@ void TPrefDlg::ColourChosen() {
 void TPrefDlg::Button7Click() {
   const std::optional<std::string> typed = AskPassword(this);
   if (!typed || !ServDlg) return;
-  if (UpperCase(*typed) != UpperCase(B(ServDlg->ui->Edit2->text()))) {
+  if (*typed != B(ServDlg->ui->Edit2->text())) {  // exactly, case and all
     engine::Ops.ShowMessage(MessageText(kMsgWrongPassword), 4);
     return;
   }
@@ -316,6 +316,9 @@ void TPrefDlg::Button8Click() {
   const std::string name = TrimCopy(B(verify.ui->Edit6->text()));
   const std::string current = B(ServDlg->ui->Edit1->text());
   if (name.empty()) return;
+  // The new name becomes the login and part of file names: the login's
+  // character check first (it says what is wrong).
+  if (!ServDlg->CheckLoginChars(name, B(ServDlg->ui->Edit2->text()))) return;
   if (UpperCase(name) == UpperCase(current)) {
     engine::Ops.ShowMessage(MessageText(kMsgSameNickname), 4);
     return;

@@ -97,6 +97,18 @@ void CloseLobby(int result) {
   ServDlg->SetModalResult(result);
 }
 
+namespace {
+
+// The board window's own banner frame (not a frame of a window it owns).
+components::TCustomFrame* BoardModelFrame(QWidget* board) {
+  if (!board) return nullptr;
+  for (auto* frame : board->findChildren<components::TCustomFrame*>("Frame1"))
+    if (frame->window() == board) return frame;
+  return nullptr;
+}
+
+}  // namespace
+
 TServDlg* CreateLobby(QWidget* board, const QStringList& arguments) {
   CopyConfiguredServers();
   UsePracticeServer();
@@ -108,7 +120,12 @@ TServDlg* CreateLobby(QWidget* board, const QStringList& arguments) {
   // Both long-lived windows wear the dialog font, as every dialog does.
   components::SetDialogFont(lobby);
   components::SetDialogFont(ChatDlg);
-  if (auto* model = board ? board->findChild<components::TCustomFrame*>("Frame1") : nullptr) ChatDlg->SetFrameModel(model);
+  // Every skinned frame of the lobby and of the chat window wears the
+  // board's banner frame, so that one bitmap skins them all.
+  if (components::TCustomFrame* model = BoardModelFrame(board)) {
+    for (components::TFrame* frame : lobby->findChildren<components::TFrame*>()) frame->setModel(model);
+    ChatDlg->SetFrameModel(model);
+  }
   InstallMessageIndicators(*lobby, *ChatDlg);
   if (auto* form = dynamic_cast<board::TMainForm*>(board)) InstallChatStrip(*form);
   return lobby;

@@ -13,6 +13,7 @@
 #include "lobby/Install.h"
 #include "lobby/base/Cards.h"
 #include "lobby/base/Text.h"
+#include "components/LFImage.h"
 #include "net/Dispatcher.h"
 #include "net/PhotoDownload.h"
 #include "net/Windows.h"
@@ -70,13 +71,15 @@ QLabel* MarksLabel(Ui::TInvDlg& ui) {
 void ShowCardPhotoAndFlag(Ui::TInvDlg& ui, const std::string& country, const std::string& photo) {
   ui.LabelD->setText(Q(MessageText(photo.empty() ? kMsgPhotoNone : photo == "X" ? kMsgPhotoChecked : kMsgPhotoLoading)));
   ui.LabelD->show();
-  QPixmap picture;
-  if (net::IsSafePhotoName(photo) &&
-      picture.load(QString::fromStdString((engine::DataFolder / "IMAGES" / photo).string()))) {
-    ui.LFimage1->setPixmap(picture.scaled(ui.LFimage1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  ui.LFimage1->SetStretched(components::stImgRatio);
+  ui.LFimage1->SetCenter(true);
+  const std::filesystem::path file = engine::DataFolder / "IMAGES" / photo;
+  std::error_code error;
+  if (net::IsSafePhotoName(photo) && std::filesystem::is_regular_file(file, error) &&
+      ui.LFimage1->LoadFromFile(file.string())) {
     ui.LabelD->hide();
   } else {
-    ui.LFimage1->clear();
+    ui.LFimage1->SetPicture("");
   }
   const QPixmap flag = FlagPicture(country);
   if (flag.isNull()) ui.Image3->clear();
@@ -91,12 +94,15 @@ void ShowInvitationPlayerInfo() {
   Ui::TInvDlg& ui = *InvDlg->ui;
   ui.Label17->setText(Q(TrimCopy(card.FullName).empty() ? std::string("??????") : card.FullName));
   ShowCardPhotoAndFlag(ui, card.Country, card.Photo);
-  DetailsLabel(ui)->setText(Q(card.Nickname + "\n" + FormatRating(card.Rating) + " / " +
-                              std::to_string(card.Experience) + "\n" + FormatGameCounts(card.Summary)));
+  DetailsLabel(ui)->setText(Q(card.Nickname + "\n" + FormatRating(card.Rating) + " / " + std::to_string(card.Experience)));
   QLabel* marks = MarksLabel(ui);
   marks->setPixmap(Marks(card));
-  ui.Panel7->setToolTip(Q(card.Text1 + "\n" + card.Text2 + "\n" + card.Further + "\n" +
-                          FormatServerDate(card.Summary)));
+  // The rest of the card, in view: counts, last connection, both free
+  // texts and the further text.
+  std::string rest = FormatGameCounts(card.Summary) + "\n" + FormatServerDate(card.Summary);
+  for (const std::string* text : {&card.Text1, &card.Text2, &card.Further})
+    if (!TrimCopy(*text).empty()) rest += "\n" + *text;
+  ui.Memo6->setPlainText(Q(rest));
 }
 
 void InstallInvitationCard() {

@@ -159,9 +159,10 @@ void TOwnCardPage::Button17Click() {
   const std::string password = B(Edit9->text());
   const std::string current = B(ui.Edit2->text());
   if (!lobby_->CheckLoginChars(nickname, password)) return;
-  if (UpperCase(password) != UpperCase(current)) {
+  // Passwords are compared exactly: a change of case is a change.
+  if (password != current) {
     const std::optional<std::string> typed = AskPassword(lobby_);
-    if (!typed || UpperCase(*typed) != UpperCase(password)) {
+    if (!typed || *typed != password) {
       if (typed) engine::Ops.ShowMessage(MessageText(kMsgPasswordsDiffer), 4);
       Edit9->setText(Q(current));
       return;
@@ -209,7 +210,9 @@ void FillOwnCard(const PlayerCard& card) {
   if (OwnCardPage) OwnCardPage->Fill(card);
   if (PrefDlg) PrefDlg->OwnCardArrived(card);
   if (ServDlg) SelectCountry(*ServDlg->ComboBox5, card.Country, true);
-  if (PubDlg) PubDlg->SetIdent("DB-" + card.Country + "-" + std::to_string(Prefs.Language) + "-40");
+  // The country goes into the banner's request line: a code or nothing.
+  const std::string country = IsCountryCode(card.Country) ? card.Country : std::string();
+  if (PubDlg) PubDlg->SetIdent("DB-" + country + "-" + std::to_string(Prefs.Language) + "-40");
 }
 
 std::string OwnCardPosition() { return OwnCardPage ? B(OwnCardPage->Edit7->text()) : std::string(); }

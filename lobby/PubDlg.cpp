@@ -118,6 +118,8 @@ void TPubDlg::SetServer(const std::string& address) {
   ui->Edit3->setText("Dicebrook");
   ui->Edit4->setText(platform::ToQString(engine::Settings::Net::IdPub));
   ui->Edit1->setText(platform::ToQString(address));
+  // The settings are there: the next minute fetches.
+  Timer1->start();
 }
 
 void TPubDlg::SetPeriod(int minutes) {
@@ -126,6 +128,7 @@ void TPubDlg::SetPeriod(int minutes) {
 }
 
 void TPubDlg::SetWebSite(const std::string& address) {
+  ui->Label6->setText(platform::ToQString(address));
   BannerClickUrl = BuildClickUrl(Text("Edit1"), address, Text("Edit4"), Text("Edit2"), RandomBelow100());
 }
 

@@ -140,6 +140,16 @@ void TRankingPage::SpeedButton4Click() {
 }
 
 void TRankingPage::RankingChanged() {
+  // A line added at the end, as each "Class:" brings one: only that line
+  // goes in, so that a long ranking costs its lines and no more.
+  const int have = ListBox5->count();
+  if (have > 0 && static_cast<std::size_t>(have) <= RankingLines.size() &&
+      B(ListBox5->item(0)->text()) == RankingLines.front() &&
+      B(ListBox5->item(have - 1)->text()) == RankingLines[static_cast<std::size_t>(have - 1)]) {
+    for (std::size_t i = static_cast<std::size_t>(have); i < RankingLines.size(); ++i) ListBox5->addItem(Q(RankingLines[i]));
+    EnableButtons(true);
+    return;
+  }
   const std::string selected = SelectedLine();
   ListBox5->setUpdatesEnabled(false);
   ListBox5->clear();

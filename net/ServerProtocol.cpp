@@ -294,7 +294,9 @@ std::string UnescapeField(std::string_view text) {
 
 std::string MaskSecrets(std::string_view command) {
   std::string out(command);
-  for (std::string_view prefix : {"@New:", "@SetInfo:", "@Id:"}) {
+  // The second field of each; an operator's new account ("@Master:10:")
+  // carries the player and then the password.
+  for (std::string_view prefix : {"@New:", "@SetInfo:", "@Id:", "@Master:10:"}) {
     if (!command.starts_with(prefix)) continue;
     const std::size_t first = out.find(':', prefix.size());
     if (first == std::string::npos) break;

@@ -28,22 +28,6 @@ std::string_view WithoutScheme(std::string_view address) {
   return address;
 }
 
-std::string PercentEncode(std::string_view text) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : text) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.' ||
-        c == '~') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
-}
-
 struct CacheRecord {
   std::string address;
   std::int32_t counter = 0;
@@ -214,8 +198,7 @@ std::string BuildClickUrl(std::string_view adAddress, std::string_view link, std
                           std::string_view ident, int number) {
   const std::size_t slash = adAddress.rfind('/');
   std::string url(slash == std::string_view::npos ? std::string_view() : adAddress.substr(0, slash + 1));
-  url += "Compte.exe?" + PercentEncode(link) + "&" + PercentEncode(clientId) + "-" + PercentEncode(ident) + "-" +
-         std::to_string(number);
+  url += "Compte.exe?" + std::string(link) + "&" + std::string(clientId) + "-" + std::string(ident) + "-" + std::to_string(number);
   if (Upper(url.substr(0, 7)) != "HTTP://") url = "http://" + url;
   if (url.size() > kClickUrlMax) url.resize(kClickUrlMax);
   return url;

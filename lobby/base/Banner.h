@@ -63,7 +63,8 @@ std::string FindCachedImage(const std::filesystem::path& dataFolder, std::string
 std::string CacheImage(const std::filesystem::path& dataFolder, std::string_view address);
 
 // Edit1 up to its last "/" + "Compte.exe?" + link + "&" + id + "-" + ident
-// + "-" + number, with "http://" in front; link and id are percent-encoded.
+// + "-" + number, with "http://" in front, as it stands: the browser takes it
+// as one argument, and only a printable address without blanks is opened.
 std::string BuildClickUrl(std::string_view adAddress, std::string_view link, std::string_view clientId,
                           std::string_view ident, int number);
 

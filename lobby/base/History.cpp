@@ -45,6 +45,12 @@ std::string HistColumnText(std::string_view line, int column) {
   }
 }
 
+std::string HistoryNoteText(std::string_view code) {
+  const auto n = ParseInt(code);
+  if (!n || *n <= 0 || *n >= 400 - kMsgHistoryNote) return {};
+  return MessageText(kMsgHistoryNote + *n);
+}
+
 std::string HistSortKey(std::string_view line, int column) {
   const std::string upper = UpperCase(line);
   switch (column) {
@@ -56,10 +62,12 @@ std::string HistSortKey(std::string_view line, int column) {
       return date.substr(6, 2) + (english ? first + second : second + first) + HistWord(upper, 2);
     }
     case 3: {
-      const int margin = ParseInt(HistWord(upper, 4)).value_or(0) - ParseInt(HistWord(upper, 5)).value_or(0);
-      return std::string(1, static_cast<char>(70 + std::clamp(margin, -69, 185)));
+      // In 64 bits: the server's numbers may be as large as an int holds.
+      const long long margin = static_cast<long long>(ParseInt(HistWord(upper, 4)).value_or(0)) -
+                               ParseInt(HistWord(upper, 5)).value_or(0);
+      return std::string(1, static_cast<char>(70 + std::clamp(margin, -69LL, 185LL)));
     }
-    case 4: return std::to_string(ParseInt(HistWord(upper, 6)).value_or(0) + 100);
+    case 4: return std::to_string(static_cast<long long>(ParseInt(HistWord(upper, 6)).value_or(0)) + 100);
     default: return HistColumnText(upper, column);
   }
 }

@@ -10,6 +10,12 @@
 namespace lobby {
 
 inline constexpr int kMsgHistoryNote = 338;
+// The most lines a history may hold: the largest count the server is asked
+// for; a server that sends more is not followed.
+inline constexpr int kHistoryLinesMax = 150;
+// The note of a note code (message 338 + code), empty for 0, for a code
+// beyond the message table, or for what is not a number.
+std::string HistoryNoteText(std::string_view code);
 
 // The n-th (from 1) blank-separated word; empty when missing.
 std::string HistWord(std::string_view text, int n);

@@ -230,6 +230,12 @@ std::string_view Trim(std::string_view text) {
   return text.substr(b, e - b);
 }
 
+bool IsCountryCode(std::string_view code) {
+  return !code.empty() && code.size() <= 7 && std::all_of(code.begin(), code.end(), [](unsigned char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  });
+}
+
 std::string TrimCopy(std::string_view text) { return std::string(Trim(text)); }
 
 std::optional<int> ParseInt(std::string_view text) {

@@ -22,6 +22,9 @@ bool UpperCaseContains(std::string_view text, std::string_view upper);
 bool UpperCaseEquals(std::string_view text, std::string_view upper);
 // Without the control characters and blanks at both ends.
 std::string_view Trim(std::string_view text);
+// A country code as the server's lists hold them: 1 to 7 letters or digits.
+// Anything else names no flag and never goes into a file name or a request.
+bool IsCountryCode(std::string_view code);
 std::string TrimCopy(std::string_view text);
 // The fields of a message, held in place: a message is split without
 // taking memory.

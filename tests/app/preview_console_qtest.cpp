@@ -7,6 +7,8 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTest>
+#include <QCheckBox>
+#include <QPlainTextEdit>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -16,6 +18,8 @@
 #include "app/support/OnlineProgram.h"
 #include "board/MainForm.h"
 #include "components/LListBox.h"
+#include "net/ConnectDlg.h"
+#include "net/Connection.h"
 #include "lobby/Dlgchat.h"
 #include "lobby/Dlgmast.h"
 #include "lobby/Dlgrmatc.h"
@@ -255,6 +259,45 @@ TEST_F(PreviewConsole, AnOperatorPreviewsALiveMatchAndSendsConsoleCommands) {
   const std::size_t first = log.find("@SeePos:801:ANN|");
   ASSERT_NE(first, std::string::npos);
   EXPECT_NE(log.find("@SeePos:801:ANN|", first + 1), std::string::npos);
+}
+
+// A new account made from the console: its password is typed masked and
+// traced masked; the server gets it as typed.
+TEST_F(PreviewConsole, ANewAccountsPasswordIsNeverShownNorTraced) {
+  Steps user;
+  bool typedSeen = false;
+  user.When([] { return lobby::ServDlg && lobby::ServDlg->isVisible(); }, [] { LogIn("Warden"); });
+  user.When([] { return lobby::ServDlg->OnLobbyPage() && net::OperatorLevel == 1; }, [] {
+    net::ConnectDlg->CheckBox2->setChecked(true);  // "Messages": sent lines are traced
+    OpenConsole();
+  });
+  user.When([] { return Console() != nullptr; }, [&typedSeen] {
+    lobby::TMasterDlg* console = Console();
+    ShowPage(console, 4);
+    Choose(console, "Create an user account");
+    EXPECT_EQ(console->ui->Label2->text(), "Password");
+    QTest::keyClicks(console->ui->Edit1, "Newbie");
+    QTest::keyClicks(console->ui->Edit2, "s3cretPW");
+    QTest::keyClicks(console->ui->Edit3, "FR");
+    EXPECT_EQ(console->ui->Edit2->echoMode(), QLineEdit::Password);
+    EXPECT_FALSE(console->ui->Edit2->displayText().contains("s3cret"));
+    console->grab().toImage().save(ScreenshotPath("console_new_account_fr.png"));
+    typedSeen = true;
+    QTest::mouseClick(console->ui->Button1, Qt::LeftButton);
+  });
+  user.When([this] { return Console() == nullptr && server.Read("server.jsonl").find("@Master:10:") != std::string::npos; }, [] {
+    const QString trace = net::ConnectDlg->Memo1->toPlainText();
+    EXPECT_TRUE(trace.contains("S: @Master:10:Newbie:********:FR")) << trace.toStdString();
+    EXPECT_FALSE(trace.contains("s3cret"));
+    if (NoticeShown()) CloseNotice();
+    QTest::mouseClick(lobby::ServDlg->ui->BitBtn2, Qt::LeftButton);
+  });
+  user.When(apptest::QuitQuestionShown, [] { apptest::AnswerQuitQuestion(true); });
+  user.Start();
+  EXPECT_EQ(RunProgram(), 0) << fatal;
+  EXPECT_EQ(user.Done(), user.Size());
+  EXPECT_TRUE(typedSeen);
+  EXPECT_NE(server.Read("server.jsonl").find("@Master:10:Newbie:s3cretPW:FR|"), std::string::npos);
 }
 
 // In English, a level-2 operator: the date as English writes it, no

@@ -5,9 +5,11 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -59,6 +61,165 @@ std::string TwoColourGif(int w, int h, QRgb left, QRgb right) {
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) image.pixels.push_back(x < w / 2 ? 0 : 1);
   return pictures::WriteGif(w, h, {left & 0xFFFFFF, right & 0xFFFFFF}, {image}, false);
+}
+
+// Every image of a GIF as the library composes it, fed in chunks of
+// `chunk` bytes; with `copies` false only the last one is kept, the others
+// are null.
+std::vector<QImage> DecodeFrames(const std::string& gif, std::size_t chunk, bool copies = true) {
+  std::vector<QImage> frames;
+  platform::LIImageRecord record;
+  EXPECT_TRUE(platform::LICreate(record, platform::kFormatGif));
+  record.notify = [&](platform::LIImageRecord& r, int code, int) {
+    if (code == platform::kNotifyImage) frames.push_back(copies ? r.picture.copy() : QImage());
+    return 0;
+  };
+  platform::LIStartDecode(record);
+  for (std::size_t at = 0; at < gif.size(); at += chunk)
+    platform::LIDataDecode(record, gif.data() + at, std::min(chunk, gif.size() - at));
+  platform::LIFinishDecode(record);
+  platform::LIStopDecode(record, 0);
+  if (!copies && !frames.empty()) frames.back() = record.picture;
+  platform::LIDestroy(record);
+  return frames;
+}
+
+// The same images as Qt's own GIF reader gives them.
+std::vector<QImage> QtFrames(const std::string& gif) {
+  QByteArray bytes(gif.data(), static_cast<qsizetype>(gif.size()));
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer, "gif");
+  std::vector<QImage> frames;
+  QImage frame;
+  while (reader.read(&frame)) frames.push_back(frame.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+  return frames;
+}
+
+// Pixels with some repetition and some noise, so that the codes grow to 12
+// bits and the table fills.
+std::vector<std::uint8_t> Pattern(int w, int h, int colours, unsigned seed) {
+  std::vector<std::uint8_t> pixels;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      seed = seed * 1103515245u + 12345u;
+      pixels.push_back(static_cast<std::uint8_t>(((x / 3 + y / 5) + ((seed >> 16) % 7 == 0 ? (seed >> 8) : 0)) % colours));
+    }
+  return pixels;
+}
+
+std::vector<std::uint32_t> Colours(int n) {
+  std::vector<std::uint32_t> palette;
+  for (int i = 0; i < n; ++i) palette.push_back(static_cast<std::uint32_t>((i * 37 % 256) << 16 | (i * 91 % 256) << 8 | (255 - i)));
+  return palette;
+}
+
+pictures::GifFrame FullFrame(int w, int h, std::vector<std::uint8_t> pixels) {
+  pictures::GifFrame frame;
+  frame.width = w;
+  frame.height = h;
+  frame.pixels = std::move(pixels);
+  return frame;
+}
+
+TEST(GifDecoder, ComposesEveryImageAsQtsReaderDoes) {
+  pictures::GifFrame interlaced = FullFrame(37, 29, Pattern(37, 29, 16, 3));
+  interlaced.interlaced = true;
+  pictures::GifFrame patch;
+  patch.left = 5;
+  patch.top = 7;
+  patch.width = 11;
+  patch.height = 6;
+  patch.pixels = Pattern(11, 6, 4, 9);
+  patch.palette = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+  patch.transparent = 2;
+  patch.disposal = 1;
+  pictures::GifFrame overEdge = patch;  // reaches past the screen's right and bottom
+  overEdge.left = 30;
+  overEdge.top = 25;
+  overEdge.palette.clear();
+  struct Case {
+    const char* name;
+    std::string gif;
+  };
+  const Case cases[] = {
+      {"one image whose codes grow to 12 bits and clear", pictures::WriteGifFrames(160, 120, Colours(256), {FullFrame(160, 120, Pattern(160, 120, 256, 1))}, false)},
+      {"a full table kept without a clear", pictures::WriteGifFrames(160, 120, Colours(256), {FullFrame(160, 120, Pattern(160, 120, 256, 2))}, false, false)},
+      {"two colours, the smallest code size", pictures::WriteGifFrames(40, 30, Colours(2), {FullFrame(40, 30, Pattern(40, 30, 2, 5))}, false)},
+      {"interlaced", pictures::WriteGifFrames(37, 29, Colours(16), {interlaced}, false)},
+      {"images placed on the screen with their own colours and a transparent one",
+       pictures::WriteGifFrames(37, 29, Colours(16), {FullFrame(37, 29, Pattern(37, 29, 16, 4)), patch, overEdge}, true)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<QImage> expected = QtFrames(c.gif);
+    ASSERT_FALSE(expected.empty());
+    for (const std::size_t chunk : {std::size_t{1}, std::size_t{7}, std::size_t{2048}}) {
+      SCOPED_TRACE(testing::Message() << "chunks of " << chunk);
+      const std::vector<QImage> frames = DecodeFrames(c.gif, chunk);
+      ASSERT_EQ(frames.size(), expected.size());
+      for (std::size_t i = 0; i < frames.size(); ++i) EXPECT_EQ(frames[i], expected[i]) << "image " << i;
+    }
+  }
+}
+
+// What an image gives back before the next is drawn: nothing (1), its area
+// cleared (2), or the area as it was under it (3).
+TEST(GifDecoder, ImagesGiveBackTheirAreaAsTheyAsk) {
+  const std::vector<std::uint32_t> palette = {0xFF0000, 0x0000FF, 0x00FF00, 0xFFFFFF};
+  pictures::GifFrame red = FullFrame(8, 8, std::vector<std::uint8_t>(64, 0));
+  pictures::GifFrame blueSquare;
+  blueSquare.left = blueSquare.top = 2;
+  blueSquare.width = blueSquare.height = 3;
+  blueSquare.pixels.assign(9, 1);
+  pictures::GifFrame greenDot;
+  greenDot.left = greenDot.top = 6;
+  greenDot.width = greenDot.height = 1;
+  greenDot.pixels = {2};
+  for (const int disposal : {1, 2, 3}) {
+    SCOPED_TRACE(testing::Message() << "disposal " << disposal);
+    blueSquare.disposal = disposal;
+    const std::vector<QImage> frames = DecodeFrames(pictures::WriteGifFrames(8, 8, palette, {red, blueSquare, greenDot}, false), 5);
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(frames[1].pixel(3, 3), kBlue);
+    EXPECT_EQ(frames[2].pixel(6, 6), kGreen);
+    EXPECT_EQ(frames[2].pixel(0, 0), kRed);
+    const QRgb under = frames[2].pixel(3, 3);
+    const QRgb expected[] = {0, kBlue, 0, kRed};
+    EXPECT_EQ(under, expected[disposal]);
+  }
+}
+
+// A few hundred bytes of GIF with hundreds of one-pixel images on the
+// largest screen decode at once, each image once; a GIF whose images ask
+// the whole screen to be given back, again and again, is cut once it has
+// cost four screens.
+TEST(GifDecoder, ManySmallImagesOnALargeScreenCostTheirOwnPixels) {
+  std::vector<pictures::GifFrame> dots;
+  for (int i = 0; i < 300; ++i) {
+    pictures::GifFrame dot;
+    dot.left = i;
+    dot.top = 2 * i;
+    dot.width = dot.height = 1;
+    dot.pixels = {static_cast<std::uint8_t>(i % 2)};
+    dots.push_back(dot);
+  }
+  const std::string many = pictures::WriteGifFrames(4000, 4000, {0xFF0000, 0x0000FF}, dots, true);
+  EXPECT_LT(many.size(), 9000u);
+  const std::vector<QImage> frames = DecodeFrames(many, 2048, false);
+  ASSERT_EQ(frames.size(), 300u);
+  EXPECT_EQ(frames.back().pixel(0, 0), kRed);
+  EXPECT_EQ(frames.back().pixel(299, 598), kBlue);
+  EXPECT_EQ(qAlpha(frames.back().pixel(1, 0)), 0);
+
+  std::vector<pictures::GifFrame> wipes(40, pictures::GifFrame{});
+  for (auto& wipe : wipes) {
+    wipe.width = wipe.height = 4000;
+    wipe.disposal = 2;
+  }
+  const std::vector<QImage> cut = DecodeFrames(pictures::WriteGifFrames(4000, 4000, {0xFF0000, 0x0000FF}, wipes, true), 2048, false);
+  EXPECT_GE(cut.size(), 1u);
+  EXPECT_LE(cut.size(), 4u);
 }
 
 class PictureControl : public ::testing::Test {
@@ -129,6 +290,38 @@ TEST_F(PictureControl, AnimationLoadedAtOnceShowsAPictureAndNoTimer) {
   EXPECT_EQ(qAlpha(Shown()), 255);
 }
 
+// A photo of many images on a large screen, as a player may set it: the
+// card loads it at once, the banner feeds it on its timer, and both come to
+// its last image.
+TEST_F(PictureControl, ManyImagePhotoLoadsAtOnce) {
+  std::vector<pictures::GifFrame> dots;
+  for (int i = 0; i < 200; ++i) {
+    pictures::GifFrame dot;
+    dot.left = 10 + i % 7;
+    dot.top = 5 + i % 3;
+    dot.width = dot.height = 1;
+    dot.pixels = {static_cast<std::uint8_t>(i % 2)};
+    dot.delay = i == 0 ? 1 : 0;
+    dots.push_back(dot);
+  }
+  const std::string gif = pictures::WriteGifFrames(4000, 4000, {0xFF0000, 0x0000FF}, dots, true);
+  ASSERT_LT(gif.size(), 5120u);
+  const fs::path path = tmp.path() / "photo.gif";
+  Write(path, gif);
+  ASSERT_TRUE(image->LoadFromFile(path.string()));
+  EXPECT_EQ(image->ImagesCompleted(), 200);
+  EXPECT_EQ(image->PictureSize(), QSize(4000, 4000));
+  // (10, 5) last took image 189, blue; (11, 6) image 190, red.
+  EXPECT_EQ(Shown(10, 5), kBlue);
+  EXPECT_EQ(Shown(11, 6), kRed);
+
+  image->SetFlags(components::fMultiImage);
+  ASSERT_TRUE(image->LoadFromFile(path.string()));
+  for (int tick = 0; tick < 100 && image->ImagesCompleted() < 200; ++tick) Feed(10);
+  EXPECT_EQ(image->ImagesCompleted(), 200);
+  EXPECT_EQ(Shown(11, 6), kRed);
+}
+
 TEST_F(PictureControl, SecondLoadStopsTheRunningAnimation) {
   image->SetFlags(components::fMultiImage);
   ASSERT_TRUE(image->LoadFromFile(AnimationFile().string()));
@@ -141,6 +334,32 @@ TEST_F(PictureControl, SecondLoadStopsTheRunningAnimation) {
   EXPECT_EQ(Shown(), 0xFF808080);
   Feed(1000);
   EXPECT_EQ(Shown(), 0xFF808080);
+}
+
+// Whatever ends a running animation (a file that does not load, an empty
+// name, a clear) ends its feed too.
+TEST_F(PictureControl, ClearingARunningAnimationStopsItsFeed) {
+  const std::string notAPicture = (tmp.path() / "note.gif").string();
+  Write(notAPicture, "not a picture");
+  const std::vector<std::pair<const char*, std::function<void()>>> ends = {
+      {"a file that does not load", [&] { EXPECT_FALSE(image->LoadFromFile(notAPicture)); }},
+      {"a missing file", [&] { EXPECT_FALSE(image->LoadFromFile((tmp.path() / "missing.gif").string())); }},
+      {"an empty name", [&] { image->SetPicture(""); }},
+      {"a clear", [&] { image->Clear(); }},
+  };
+  for (const auto& [name, end] : ends) {
+    SCOPED_TRACE(name);
+    image->SetFlags(components::fMultiImage);
+    ASSERT_TRUE(image->LoadFromFile(AnimationFile().string()));
+    Feed(50);
+    ASSERT_TRUE(image->Feeding());
+    end();
+    EXPECT_FALSE(image->Feeding());
+    EXPECT_FALSE(image->HasPicture());
+    Feed(500);
+    EXPECT_FALSE(image->HasPicture());
+    EXPECT_EQ(qAlpha(Shown()), 0);
+  }
 }
 
 TEST_F(PictureControl, DamagedPictureLoadsAsNothing) {

@@ -51,17 +51,6 @@ std::string Page(const std::string& src, const std::string& effect = "Spray") {
          "\" WIDTH=242 HEIGHT=42>\r\n<A HREF=\"AD7#top\">go</A></BODY></HTML>\r\n";
 }
 
-std::string Quoted(const std::string& text) {
-  std::string out = "\"";
-  for (char c : text) {
-    if (c == '"' || c == '\\') out += '\\';
-    if (c == '\r') out += "\\r";
-    else if (c == '\n') out += "\\n";
-    else out += c;
-  }
-  return out + "\"";
-}
-
 fs::path ScreenshotDir() {
   const fs::path dir = fs::path(DICEBROOK_TEST_PROGRAM_DIR) / ".." / "screenshots";
   fs::create_directories(dir);
@@ -142,7 +131,7 @@ class Banner : public ::testing::Test {
     return requests;
   }
   static std::string PageReply(const std::string& page, const std::string& extra = "") {
-    return "{\"text\": " + Quoted(page) + ", \"headers\": [\"Set-Cookie: SID=abc; path=/\", \"ID: 42\"]" + extra + "}";
+    return "{\"text\": " + nettest::JsonQuoted(page) + ", \"headers\": [\"Set-Cookie: SID=abc; path=/\", \"ID: 42\"]" + extra + "}";
   }
   static std::string PictureReply(const std::string& file, const std::string& extra = "") {
     return "{\"file\": \"" + file + "\", \"type\": \"image/gif\", \"length\": true" + extra + "}";

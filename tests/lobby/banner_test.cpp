@@ -135,7 +135,10 @@ TEST(Banner, CacheKeepsThirtyRecordsAndAges) {
 TEST(Banner, ClickAddress) {
   EXPECT_EQ(BuildClickUrl("localhost/pub/ad.php?", "AD7", "42", "DB-FR-1-40", 5),
             "http://localhost/pub/Compte.exe?AD7&42-DB-FR-1-40-5");
-  EXPECT_EQ(BuildClickUrl("HTTP://ads.test/x/", "a b&c=d", "42", "DB", 99), "HTTP://ads.test/x/Compte.exe?a%20b%26c%3Dd&42-DB-99");
+  // The link goes as the page gives it; the browser takes only a printable
+  // address without blanks.
+  EXPECT_EQ(BuildClickUrl("HTTP://ads.test/x/", "http://adv.example/p?x=1&y=2", "42", "DB", 99),
+            "HTTP://ads.test/x/Compte.exe?http://adv.example/p?x=1&y=2&42-DB-99");
   EXPECT_LE(BuildClickUrl("ads.test/", std::string(5000, 'l'), "1", "DB", 0).size(), kClickUrlMax);
 }
 

@@ -13,8 +13,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
+#include "engine/Operations.h"
 #include "engine/Settings.h"
 #include "lobby/Actions.h"
 #include "lobby/Browser.h"
@@ -145,6 +147,65 @@ TEST_F(Browser, DesktopBrowserComesFromItsDesktopFile) {
   else ::unsetenv("XDG_DATA_HOME");
 }
 
+// The Exec line read as the desktop entry format says: escapes, quotes and
+// field codes; the address is one word wherever the line puts it.
+TEST(ExecLine, WordsAndFieldCodes) {
+  const QString url = "http://ads.test/a?b=1&c=2";
+  struct Case {
+    const char* name;
+    QString exec;
+    std::optional<QStringList> words;
+  };
+  const Case cases[] = {
+      {"a program and %u", "firefox %u", QStringList{"firefox", url}},
+      {"several URLs", "/usr/bin/chromium --new-window %U", QStringList{"/usr/bin/chromium", "--new-window", url}},
+      {"a flatpak wrapper", "/usr/bin/flatpak run --branch=stable --arch=x86_64 --command=firefox --file-forwarding org.mozilla.firefox @@u %u @@",
+       QStringList{"/usr/bin/flatpak", "run", "--branch=stable", "--arch=x86_64", "--command=firefox", "--file-forwarding",
+                   "org.mozilla.firefox", "@@u", url, "@@"}},
+      {"an env wrapper", "env BAMF_DESKTOP_FILE_HINT=/var/lib/snapd/desktop/applications/firefox.desktop /snap/bin/firefox %u",
+       QStringList{"env", "BAMF_DESKTOP_FILE_HINT=/var/lib/snapd/desktop/applications/firefox.desktop", "/snap/bin/firefox", url}},
+      {"a quoted program with blanks", "\"/opt/My Browser/run\" --url=%u", QStringList{"/opt/My Browser/run", "--url=" + url}},
+      {"escapes inside quotes", R"("/opt/a\\\\b\"c" %u)", QStringList{R"(/opt/a\b"c)", url}},
+      {"a string escape, quoted", R"("/opt/a\sb" %u)", QStringList{"/opt/a b", url}},
+      {"no field code: the address last", "browser --private", QStringList{"browser", "--private", url}},
+      {"a file code", "viewer %f", QStringList{"viewer", url}},
+      {"icon, name, file and deprecated codes", "web %i --class=%c %k %d %% %u",
+       QStringList{"web", "--icon", "web-icon", "--class=Web", "/apps/web.desktop", "%", url}},
+      {"an open quote", "\"/opt/browser %u", std::nullopt},
+      {"nothing", "   ", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(lobby::ExecArguments(c.exec, url, "web-icon", "Web", "/apps/web.desktop"), c.words);
+  }
+}
+
+// A desktop browser started through a wrapper: the wrapper runs with its
+// words and the address reaches the browser as one argument.
+TEST_F(Browser, DesktopBrowserBehindAWrapperGetsThePage) {
+  const fs::path bin = tmp.path() / "bin", apps = tmp.path() / "share" / "applications";
+  fs::create_directories(bin);
+  fs::create_directories(apps);
+  WriteExecutable(bin / "xdg-settings", "#!/bin/sh\necho wrapped.desktop\n");
+  const std::string savedPathVar = std::getenv("PATH") ? std::getenv("PATH") : "";
+  const char* savedData = std::getenv("XDG_DATA_HOME");
+  const std::string savedDataVar = savedData ? savedData : "";
+  ::setenv("PATH", (bin.string() + ":" + savedPathVar).c_str(), 1);
+  ::setenv("XDG_DATA_HOME", (tmp.path() / "share").c_str(), 1);
+  std::ofstream(apps / "wrapped.desktop") << "[Desktop Entry]\nType=Application\nName=Wrapped\nExec=env FAKE_HINT=1 \""
+                                           << browser.string() << "\" --new-tab %u\n";
+  lobby::InstallBrowser();
+  engine::Settings::Browser::Path = engine::Ops.LookUpBrowser();
+  EXPECT_EQ(fs::path(engine::Settings::Browser::Path).filename(), "env");
+  EXPECT_TRUE(lobby::Actions.OpenUrlInBrowser("http://www.example.test/a?b=1&c=2"));
+  EXPECT_EQ(WaitForFile(args), "[--new-tab]\n[http://www.example.test/a?b=1&c=2]\n");
+  EXPECT_EQ(questions, 0);
+  lobby::Actions = lobby::ActionOps{};
+  ::setenv("PATH", savedPathVar.c_str(), 1);
+  if (savedData) ::setenv("XDG_DATA_HOME", savedDataVar.c_str(), 1);
+  else ::unsetenv("XDG_DATA_HOME");
+}
+
 TEST_F(Browser, ProgramsWiringOpensThePageWithTheKnownBrowser) {
   lobby::InstallBrowser();
   engine::Settings::Browser::Path = browser.string();
@@ -166,7 +227,8 @@ TEST_F(Browser, UnknownBrowserAsksForItsPath) {
 TEST_F(Browser, CancelledPathQuestionOpensNothing) {
   engine::Settings::Browser::Path = "";
   AnswerQuestion("whatever", "Button2");
-  EXPECT_FALSE(lobby::OpenUrlInBrowser("http://www.example.test/", true));
+  // The user's choice: no failure to report.
+  EXPECT_TRUE(lobby::OpenUrlInBrowser("http://www.example.test/", true));
   EXPECT_EQ(questions, 1);
   EXPECT_EQ(engine::Settings::Browser::Path, "");
   EXPECT_FALSE(fs::exists(args));

@@ -87,6 +87,19 @@ class CardTest : public testing_support::LobbyTest {
   std::vector<std::string> sent, shown;
 };
 
+// The network address shows to the operators the server grants a level,
+// not to a history-only level 10.
+TEST_F(CardTest, TheAddressShowsOnlyToOperators) {
+  for (const auto& [level, shown] : {std::pair{0, false}, std::pair{10, false}, std::pair{2, true}, std::pair{1, true}}) {
+    SCOPED_TRACE(level);
+    net::OperatorLevel = level;
+    Answer("Ann Lee::F::1500:3:TTTTT:FR", "FR::Ann", "F0 O0 M0:05-03-26 14:20:10.0.0.7:a@x::", [shown](TCarteDlg& card) {
+      EXPECT_EQ(card.ui->LabeliP->isVisible(), shown);
+      EXPECT_EQ(card.ui->LabeliP->text(), "10.0.0.7");
+    });
+  }
+}
+
 TEST_F(CardTest, AnotherPlayersCardShowsPhotoFlagAndBlinkingMarker) {
   Answer("Ann Lee:Likes \x81primes\x80:F:Second text:1712,5:84:FTT:FR:Paris",
          "DE:Berlin:Ann", "F12 O3 M4:05-03-26 14:20:10.0.0.7:ann@example.org:300/50/2:ann.jpg",

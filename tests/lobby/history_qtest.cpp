@@ -134,4 +134,31 @@ TEST(HistoryColumns, TextsOfTheStoredLine) {
   EXPECT_EQ(HistoryStoredLine("3-2-x 10:15 Bob 5 3 9 a b 0"), "3/2/x 10:15 Bob 5 3 9 a b 0");
 }
 
+// What a server may send in "History:": numbers as large as they come, and
+// more lines than were asked for.
+TEST(HistoryColumns, LargeNumbersKeepTheirKeysAndNotes) {
+  const struct {
+    const char* line;
+    int column;
+    std::string key;
+  } cases[] = {
+      {"03/02/26 10:15 Bob 2147483647 -2147483648 5 a b 0", 3, std::string(1, static_cast<char>(70 + 185))},
+      {"03/02/26 10:15 Bob -2147483648 2147483647 5 a b 0", 3, std::string(1, static_cast<char>(70 - 69))},
+      {"03/02/26 10:15 Bob 5 3 2147483647 a b 0", 4, "2147483747"},
+      {"03/02/26 10:15 Bob 5 3 -2147483648 a b 0", 4, "-2147483548"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(HistSortKey(c.line, c.column), c.key) << c.line << " " << c.column;
+  for (const char* code : {"2147483647", "-2147483648", "62", "0", "x", ""}) EXPECT_EQ(HistoryNoteText(code), "") << code;
+  EXPECT_EQ(HistoryNoteText("61"), MessageText(399));
+}
+
+TEST_F(HistoryTest, AFloodOfLinesStopsAtTheLargestCount) {
+  OpenFor("Ann", [](THistDlg& history) {
+    for (int i = 0; i < 500; ++i) net::DispatchServerMessage("History:03-02-26 10:15 Bob 5 3 7 1500/10 1620/40 0");
+    EXPECT_EQ(history.ui->ListBox1->count(), kHistoryLinesMax + 1);  // with the pending line
+    net::DispatchServerMessage("History:Endall");
+    EXPECT_EQ(history.ui->ListBox1->count(), kHistoryLinesMax);
+  });
+}
+
 }  // namespace

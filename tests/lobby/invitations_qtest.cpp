@@ -28,6 +28,7 @@
 #include "net/Outgoing.h"
 #include "net/ServerEvents.h"
 #include "net/Windows.h"
+#include "platform/Text.h"
 #include "support/TempFolder.h"
 #include "ui_Dlginv.h"
 #include "ui_Dlgserv.h"
@@ -191,7 +192,7 @@ TEST_F(InvitationsTest, AReceivedProposalIsShownByThePollAndAccepted) {
     EXPECT_EQ(d.ui->Label10->text(), "5 points m337");
     EXPECT_EQ(d.ui->Label11->text(), "m296");
     EXPECT_EQ(d.ui->Memo2->toPlainText(), "bonjour");
-    Grab(d, "invitation_received_fr.png", QSize(424, 330));
+    Grab(d, "invitation_received_fr.png", QSize(424, 418));
     QTest::keyClicks(d.ui->Memo3, "ok");
     QTest::mouseClick(d.ui->Button3, Qt::LeftButton);
   });
@@ -292,21 +293,28 @@ TEST_F(InvitationsTest, TheInvitersCardFillsTheCardPanelOnce) {
   script.Then([&](TInvDlg& d) {
     EXPECT_FALSE(net::Windows.InvitationCardShown());
     net::DispatchServerMessage("GetInfoI:Ann Smith:Salut:F:Texte:1600:20:TTTTT:FR");
-    net::DispatchServerMessage("GetInfo2I:FR::Ann");
-    net::DispatchServerMessage("SummaryI:F1 O2 M3:01-12-26 10:00:1.2.3.4:a@x:1/2/3:ann.jpg");
+    net::DispatchServerMessage("GetInfo2I:FR:Plus loin:Ann");
+    const std::string summary = "F1 O2 M3:01-12-26 10:00:1.2.3.4:a@x:1/2/3:ann.jpg";
+    net::DispatchServerMessage("SummaryI:" + summary);
     EXPECT_EQ(d.ui->Label17->text(), "Ann Smith");
     EXPECT_TRUE(net::Windows.InvitationCardShown());
     auto* details = d.ui->Panel7->findChild<QLabel*>("Label24");
     ASSERT_TRUE(details);
     EXPECT_TRUE(details->text().startsWith("Ann\n1600"));
-    EXPECT_TRUE(d.ui->Panel7->toolTip().startsWith("Salut\nTexte"));
+    // The rest of the card in view, not in a tooltip: the counts, the last
+    // connection, both free texts and the further text.
+    EXPECT_TRUE(d.ui->Panel7->toolTip().isEmpty());
+    EXPECT_TRUE(d.ui->Memo6->isVisible());
+    EXPECT_EQ(d.ui->Memo6->toPlainText(),
+              platform::ToQString(lobby::FormatGameCounts(summary) + "\n" + lobby::FormatServerDate(summary) +
+                                  "\nSalut\nTexte\nPlus loin"));
     auto* marks = d.ui->Panel7->findChild<QLabel*>("Image2");
     ASSERT_TRUE(marks);
     EXPECT_FALSE(marks->pixmap().isNull());
     EXPECT_FALSE(d.ui->LabelD->isVisible());
     const QImage shot = d.grab().toImage();
     shot.save(testing_support::ScreenshotPath("invitation_card_fr.png"));
-    ASSERT_EQ(shot.size(), QSize(424, 330));
+    ASSERT_EQ(shot.size(), QSize(424, 418));
     const QPoint centre = d.ui->LFimage1->mapTo(&d, d.ui->LFimage1->rect().center());
     const QColor c = shot.pixelColor(centre);
     EXPECT_TRUE(c.red() > 220 && c.green() < 40 && c.blue() < 40) << c.name().toStdString();
@@ -317,7 +325,7 @@ TEST_F(InvitationsTest, TheInvitersCardFillsTheCardPanelOnce) {
     // A photo name that would leave the photo folder shows no photo.
     d.ui->Label17->clear();
     net::DispatchServerMessage("SummaryI:F0 O0 M0:01-12-26 10:00:1.2.3.4::1/2/3:../IMAGES/ann.jpg");
-    EXPECT_TRUE(d.ui->LFimage1->pixmap().isNull());
+    EXPECT_FALSE(d.ui->LFimage1->HasPicture());
     EXPECT_TRUE(d.ui->LabelD->isVisible());
     QTest::mouseClick(d.ui->Button5, Qt::LeftButton);
   });

@@ -18,6 +18,7 @@
 #include "engine/Settings.h"
 #include "lobby/Dlginv.h"
 #include "lobby/Dlgrmatc.h"
+#include "lobby/Dlgcarte.h"
 #include "lobby/Dlgserv.h"
 #include "components/Translate.h"
 #include "ui_Dlginv.h"
@@ -327,6 +328,11 @@ TEST_F(LobbyWindowTest, PlayerActionsFromThePopupMenus) {
   EXPECT_EQ(Prefs.FavouritePlayers, (std::vector<std::string>{"DEE"}));
   lobby->PopupMenu1->findChild<QAction*>("Cartedevisite1")->trigger();
   EXPECT_EQ(sent, (std::vector<std::string>{"@GetInfo:Ann"}));
+  // Until the answer, no other card can be asked for.
+  EXPECT_FALSE(lobby->PopupMenu2->findChild<QAction*>("CarteP2")->isEnabled());
+  lobby::OwnCardExpected = true;  // an answer that opens no window
+  lobby::ShowPlayerInfo();
+  EXPECT_TRUE(lobby->PopupMenu2->findChild<QAction*>("CarteP2")->isEnabled());
   ui->LListBox2->setCurrentRow(0);
   lobby->PopupMenu2->findChild<QAction*>("CarteP2")->trigger();
   EXPECT_EQ(sent.back(), "@GetInfo:Cy");

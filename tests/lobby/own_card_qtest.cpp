@@ -21,12 +21,14 @@
 #include "lobby/Dlgserv.h"
 #include "lobby/Install.h"
 #include "lobby/OwnCard.h"
+#include "lobby/PubDlg.h"
 #include "lobby/Rankings.h"
 #include "lobby/support/LobbyFixture.h"
 #include "lobby/support/LobbyWindows.h"
 #include "lobby/support/Screenshots.h"
 #include "net/Connection.h"
 #include "net/Dispatcher.h"
+#include "net/Login.h"
 #include "net/Windows.h"
 #include "ui_Dlgserv.h"
 #include "support/ModalSteps.h"
@@ -111,6 +113,33 @@ TEST_F(OwnCardTest, TheLoginCardFillsThePageAndUploadsAsItStands) {
   EXPECT_FALSE(page.Button17->isEnabled());
 }
 
+// The own card's country goes into the banner's request line: a country
+// code as the lists hold them, or nothing.
+TEST_F(OwnCardTest, TheBannerTakesOnlyACountryCode) {
+  InstallBanner(nullptr);
+  const struct {
+    const char* country;
+    const char* ident;
+  } cases[] = {{"DE", "DB-DE-1-40"}, {"FR HTTP/1.0\r\nHost: x", "DB--1-40"}, {"F/../R", "DB--1-40"}, {"", "DB--1-40"}};
+  for (const auto& c : cases) {
+    OwnCardExpected = true;
+    net::DispatchServerMessage(std::string("GetInfo:Me Myself:Hello:M:World:1500:3:FTFTT:") + c.country);
+    net::DispatchServerMessage("Summary:F0 O0 M0:01-01-26 00:00:1.2.3.4:me@x:10/20/3:");
+    EXPECT_EQ(PubDlg->Text("Edit2"), c.ident) << c.country;
+  }
+  delete PubDlg;
+}
+
+// The login's session: the page holds the connection page's password
+// before any card comes.
+TEST_F(OwnCardTest, TheLoginGivesThePageItsPassword) {
+  OwnCardPage->Edit9->setText("stale");
+  lobby->ui->Edit2->setText("fresh");
+  net::LoginUi.OwnCardRequested(0);
+  EXPECT_EQ(OwnCardPage->Edit9->text(), "fresh");
+  EXPECT_FALSE(OwnCardPage->Button19->isEnabled());  // the card commands wait for the card
+}
+
 TEST_F(OwnCardTest, ANewPasswordIsSentOnlyOnceConfirmed) {
   TOwnCardPage& page = *OwnCardPage;
   page.Edit9->setText("newpass");
@@ -122,13 +151,31 @@ TEST_F(OwnCardTest, ANewPasswordIsSentOnlyOnceConfirmed) {
   EXPECT_EQ(page.Edit9->text(), "secret");
   EXPECT_EQ(lobby->ui->Edit2->text(), "secret");
 
+  // Passwords are compared exactly: another case does not confirm.
+  shown.clear();
   page.Edit9->setText("newpass");
   Confirm("NEWPASS");
+  page.Button17Click();
+  EXPECT_TRUE(sent.empty());
+  EXPECT_EQ(shown, (std::vector<std::string>{"m116"}));
+  EXPECT_EQ(page.Edit9->text(), "secret");
+
+  page.Edit9->setText("newpass");
+  Confirm("newpass");
   page.Button17Click();
   ASSERT_EQ(sent.size(), 2u);
   EXPECT_EQ(sent[0].rfind("@SetInfo:Me:newpass:", 0), 0u);
   EXPECT_EQ(lobby->ui->Edit2->text(), "newpass");
   EXPECT_EQ(net::LoginPassword, "newpass");
+
+  // The same password in another case is a new password: confirmed first.
+  sent.clear();
+  page.Edit9->setText("NEWPASS");
+  Confirm("NEWPASS");
+  page.Button17Click();
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0].rfind("@SetInfo:Me:NEWPASS:", 0), 0u);
+  EXPECT_EQ(net::LoginPassword, "NEWPASS");
 }
 
 }  // namespace

@@ -260,7 +260,8 @@ TEST_F(PreferencesTest, RatingResetNeedsThePassword) {
     bool ok;
     std::vector<std::string> sent, shown;
   } cases[] = {
-      {"SECRET", true, {"@ResetElo:Me"}, {"m307"}},
+      {"secret", true, {"@ResetElo:Me"}, {"m307"}},
+      {"SECRET", true, {}, {"m184"}},  // exactly the password, case and all
       {"other", true, {}, {"m184"}},
       {"secret", false, {}, {}},
   };
@@ -275,6 +276,12 @@ TEST_F(PreferencesTest, RatingResetNeedsThePassword) {
 }
 
 TEST_F(PreferencesTest, RenameAsksAndRemembersTheNewName) {
+  // A name the login would refuse is refused here, and said so.
+  Answer("New:man|x");
+  PrefDlg->Button8Click();
+  EXPECT_TRUE(sent.empty());
+  EXPECT_FALSE(shown.empty());
+  shown.clear();
   Answer("ME");
   PrefDlg->Button8Click();
   EXPECT_EQ(shown, (std::vector<std::string>{"m327"}));

@@ -83,6 +83,30 @@ TEST_F(RankingsTest, EachButtonAsksForItsRanking) {
   }
 }
 
+// An operator's long ranking arrives a line a message: each message adds
+// its line to the list and leaves the lines shown (and the user's place in
+// them) as they are.
+TEST_F(RankingsTest, EachRankingLineIsAddedToTheListShown) {
+  TRankingPage& page = *RankingPage;
+  QTest::mouseClick(page.SpeedButton1, Qt::LeftButton);
+  for (int place = 1; place <= 300; ++place)
+    net::DispatchServerMessage("Class:" + std::to_string(place) + ":P" + std::to_string(place) + ":1500:3");
+  ASSERT_EQ(page.ListBox5->count(), 301);
+  page.ListBox5->setCurrentRow(120);
+  // Marks on the rows shown: rows made again would not carry them.
+  for (int row : {1, 120}) page.ListBox5->item(row)->setData(Qt::UserRole, row);
+  net::DispatchServerMessage("Class:301:P301:1500:3");
+  ASSERT_EQ(page.ListBox5->count(), 302);
+  EXPECT_EQ(page.ListBox5->item(1)->data(Qt::UserRole).toInt(), 1);
+  EXPECT_EQ(page.ListBox5->item(120)->data(Qt::UserRole).toInt(), 120);
+  EXPECT_EQ(page.ListBox5->currentRow(), 120);
+  EXPECT_EQ(page.ListBox5->item(301)->text(), "301:P301:1500:3");
+  net::DispatchServerMessage("Class:Endall");
+  ASSERT_EQ(page.ListBox5->count(), 301);
+  EXPECT_EQ(page.ListBox5->item(0)->text(), "1:P1:1500:3");
+  EXPECT_EQ(page.SelectedLine(), "120:P120:1500:3");
+}
+
 TEST_F(RankingsTest, PlayerLinesShowTiesOnceAndColourTheOwnAndConnected) {
   TRankingPage& page = *RankingPage;
   QTest::mouseClick(page.SpeedButton1, Qt::LeftButton);

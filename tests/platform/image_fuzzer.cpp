@@ -1,6 +1,9 @@
 // Any bytes as a picture fed to the image library in chunks, as the picture
-// control feeds a banner or a photo: the GIF reader must stay inside what
-// it was given, and a picture it gives lies within the size limits.
+// control feeds a banner or a photo: the GIF decoder (its blocks, colour
+// tables, LZW codes, interlaced rows, images placed past the screen and
+// the areas they give back) must stay inside what it was given, and a
+// picture it gives lies within the size limits, a GIF's at its screen's
+// size.
 #include <QImage>
 
 #include <cstddef>
@@ -20,6 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (code == platform::kNotifyImage) {
       ++images;
       if (r.picture.width() > platform::kImageSideMax || r.picture.height() > platform::kImageSideMax) __builtin_trap();
+      if (r.format == platform::kFormatGif && r.picture.size() != QSize(r.width, r.height)) __builtin_trap();
     }
     return code == platform::kNotifyDelay ? 1 : 0;
   };

@@ -467,6 +467,8 @@ class World:
         level = operator_desk.level_of(nick)
         if level:
             s.deliver(b(f"#SysopR:{level}|"))
+        if getattr(self, "after_login", b""):
+            s.deliver(self.after_login)
         self.broadcast(b(f"#Add:{nick}:{s.rating}/{s.exp}:{s.info}|"), but=s)
 
     def on_lgn(self, s, rest):

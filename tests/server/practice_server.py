@@ -188,6 +188,7 @@ def run_model(args):
                               model_world.parse_bots(args.bot), args.log, args.accounts, args.ok_acks,
                               args.resident or (), args.live or ())
     world.back_once = args.back_once
+    world.after_login = "".join(args.after_login or ()).encode("latin-1")
     if args.crowd:
         players, _, matches = args.crowd.partition(",")
         model_world.populate(world, int(players), int(matches or 0))
@@ -211,6 +212,8 @@ def main():
     parser.add_argument("--crowd", help="model mode: PLAYERS,MATCHES listed players and live matches among them")
     parser.add_argument("--back-once", action="store_true",
                         help="model mode: the first live-match list is followed by #Err:1000 (back to the connection page)")
+    parser.add_argument("--after-login", action="append",
+                        help="model mode: control messages sent to each client after its login, as bytes (latin-1)")
     parser.add_argument("--max-seconds", type=float, default=60)
     parser.add_argument("--rcvbuf", type=int, default=0, help="receive buffer of accepted connections")
     parser.add_argument("--transcript")

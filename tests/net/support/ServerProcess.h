@@ -37,4 +37,16 @@ class ServerProcess {
   int port_ = 0;
 };
 
+// A text as a JSON string, for the servers' reply files.
+inline std::string JsonQuoted(const std::string& text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\') out += '\\';
+    if (c == '\r') out += "\\r";
+    else if (c == '\n') out += "\\n";
+    else out += c;
+  }
+  return out + "\"";
+}
+
 }  // namespace nettest
