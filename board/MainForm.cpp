@@ -164,6 +164,7 @@ QString TMainForm::FirstArgument() const { return arguments_.size() > 1 ? argume
 
 void TMainForm::InstallOperations() {
   engine::Ops.PumpMessages = [] { PumpMessages(); };
+  engine::Ops.WaitForEvents = [] { WaitForEvents(); };
   engine::Ops.Delay = [](int ms) { Delay(static_cast<unsigned>(std::max(ms, 0))); };
   engine::Ops.DelayUnlessStopped = [](int ms) { DelayUnlessStopped(static_cast<unsigned>(std::max(ms, 0))); };
   engine::Ops.Quitting = [this] { return quitting_; };

@@ -47,6 +47,13 @@ void Wait(unsigned ms, Stop stop) {
 
 void PumpMessages() { QCoreApplication::processEvents(); }
 
+void WaitForEvents() {
+  QTimer wake;
+  wake.setSingleShot(true);
+  wake.start(50);
+  QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 std::uint32_t TickCount() {
   if (TickSource()) return TickSource()();
   using namespace std::chrono;

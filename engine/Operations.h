@@ -67,6 +67,9 @@ struct MatchHeaderView {
   bool MatchPanel = false;  // Panel5 shown, Panel3 440 pixels wide
 };
 
+struct EngineOps;
+extern EngineOps Ops;
+
 struct EngineOps {
   // Interface state: refresh menus, buttons and status for a phase (the
   // phase itself is stored by SetGamePhase before this is called).
@@ -86,6 +89,9 @@ struct EngineOps {
 
   // Waits that keep the message loop running.
   std::function<void()> PumpMessages = [] {};
+  // Sleeps until the next event, or a short while at most: for the waits
+  // that look at a condition again after each event.
+  std::function<void()> WaitForEvents = [] { Ops.PumpMessages(); };
   std::function<void(int ms)> Delay = [](int) {};
   // True once the program is quitting or the connection is lost: every wait
   // loop ends on it.

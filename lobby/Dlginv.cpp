@@ -403,6 +403,7 @@ void PollInvitations(QWidget* owner) {
     LastMatchLength = ui.SpinEdit1->value();
     ReceivedInvitations.Delete(0);
     if (resume) {
+      net::AwaitMatchWith(inviter);
       net::Outgoing.Command("@Replay:" + std::string(After(proposal, '#')) + "$" + answer);
     } else {
       net::SendPlay(inviter, ParseInt(TrimCopy(After(proposal, ':'))).value_or(0), answer);

@@ -275,8 +275,10 @@ void TServDlg::Button1Click() {
   net::LoginPassword = Cut(password, net::kLoginPasswordMax);
   net::SavePassword = !ui->CheckBox4->isChecked();
   net::ServerIndex = index;
+  // Sleeps on the socket's events (processEvents with a time limit would
+  // not sleep at all).
   while (net::Connected != 1 && net::Connecting) {
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    engine::Ops.WaitForEvents();
     if (engine::Ops.Quitting()) break;
   }
   AllPlayers.Clear();

@@ -49,7 +49,12 @@ standard input closes. It keeps:
               any invitation (the inviter waits for the game start) and then
               sends the texts T1, T2... as its game messages ("\\u00XX"
               escapes allowed); a first text "@Replay:<position>" resumes
-              the match from that position instead; it answers nothing else
+              the match from that position instead; a text "?P" holds the
+              texts after it until the opponent sends the bot a message
+              that begins with P; it answers nothing else
+  hostile     --hostile P=TEXT sends TEXT (the bytes as they stand) to a
+              session each time it gives a command that begins with P,
+              after the command's own answer
   chat        "@SMes:All:<text>" gives every other session
               "#SMes:A(<nick>)<text>"; "@Silent:T"/"@Silent:F" are accepted
   stored      "@Mess:<name>:<text>" keeps a message for that nickname (case
@@ -153,6 +158,8 @@ class ScriptedBot(Player):
         super().__init__(world, nick, str(world.next_sid()))
         self.state = 0
         self.texts = texts
+        self.opponent = None
+        self.held = []
 
     def invited(self, inviter, length, text):
         texts = list(self.texts)
@@ -164,9 +171,20 @@ class ScriptedBot(Player):
             inviter.deliver(b(f"#Replay:{self.nick}:1:0:0:{length}:N:{match.number}:{position}$|"))
         else:
             match = self.world.start_match(inviter, self, length, text, first_sends=self)
-        for t in texts:
-            self.world.relay(self, inviter, t)
+        self.opponent = inviter
+        self.held = texts
+        self.send_until_held()
         return match
+
+    def send_until_held(self):
+        while self.held and not self.held[0].startswith("?"):
+            self.world.relay(self, self.opponent, self.held.pop(0))
+
+    def deliver(self, data):
+        for piece in data.decode("latin-1").split("|"):
+            if self.held and piece and piece.startswith(self.held[0][1:]):
+                self.held.pop(0)
+                self.send_until_held()
 
 
 class Resident(Player):
@@ -266,8 +284,10 @@ class Match:
 
 class World:
     def __init__(self, version=20, no_answer=(), bots=None, log_path=None, accounts_path=None, ok_acks=False,
-                 residents=(), live=()):
+                 residents=(), live=(), hostile=()):
         self.version = version
+        # (command prefix, bytes): what a hostile server adds to its answers.
+        self.hostile = [(prefix, text.encode("latin-1")) for prefix, text in hostile]
         self.ok_acks = ok_acks
         # With an accounts file the service has accounts: the sign-up desk
         # makes them, and a login must name one with its password.
@@ -429,6 +449,9 @@ class World:
         for prefix, handler in self.commands:
             if command.startswith(prefix):
                 handler(s, command[len(prefix):])
+                for trigger, text in self.hostile:
+                    if command.startswith(trigger):
+                        s.deliver(text)
                 return
         self.violations.append(f"unknown command from {s.nick}: {command!r}")
 
