@@ -2,6 +2,7 @@
 // user meets them: the real program invites a scripted opponent of the
 // practice server, who answers the user's resignation, sends answers to
 // questions never asked, or asks a question while a notice is open.
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QJsonDocument>
@@ -276,4 +277,44 @@ TEST_F(PeerTexts, TheOpponentsQuestionWaitsForAnOpenNotice) {
   const auto ends = Starting(sent, "@EndG:");
   ASSERT_EQ(ends.size(), 1u);
   EXPECT_TRUE(std::regex_match(ends[0], std::regex("@EndG:(0:1|1:0):N"))) << ends[0];
+}
+
+// Bot never answers the user's resignation: the program sleeps while it
+// waits, and the user can still stop the match from the board.
+TEST_F(PeerTexts, TheWaitForTheAnswerSleeps) {
+  StartServer("you:5:128:N:Y,?#ModalM:,#ModalM:fin,?#Resign:,?nothing");
+  UserScript user;
+  StartTheMatch(user);
+  GreetAndReadTheTexts(user);
+  ResignOneGame(user);
+  int wakes = 0, ticks = 0, wakesAtStart = 0, wakesWhileWaiting = -1;
+  QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, [&wakes] { ++wakes; });
+  QTimer ticker;
+  QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+  user.When([] { return engine::Game.PendingResign == engine::kPendingResignWaiting; }, [&] {
+    wakesAtStart = wakes;
+    ticker.start(20);
+  });
+  // Forty of the ticker's beats: a sleeping loop wakes a few times for each,
+  // a spinning one thousands of times. Then the user closes the board, which
+  // stops the match, and says yes to the question.
+  user.When([&ticks] { return ticks >= 40; }, [&] {
+    wakesWhileWaiting = wakes - wakesAtStart;
+    ticker.stop();
+    QTimer::singleShot(0, [] { board::MainForm->close(); });
+  });
+  user.When([] {
+    QWidget* box = QApplication::activeModalWidget();
+    return box && box->objectName() == "MessageDlg" && BoxText(box).contains(platform::ToQString(engine::MsgText(273)));
+  }, [] { QTest::mouseClick(QApplication::activeModalWidget()->findChild<QPushButton*>("Button1"), Qt::LeftButton); });
+  user.When([] {
+    return lobby::ServDlg && lobby::ServDlg->isVisible() && QApplication::activeModalWidget() == lobby::ServDlg;
+  }, [] { QTest::mouseClick(lobby::ServDlg->ui->BitBtn2, Qt::LeftButton); });
+  user.When(apptest::QuitQuestionShown, [] { apptest::AnswerQuitQuestion(true); });
+  user.Start();
+  EXPECT_EQ(RunProgram(), 0) << fatal;
+  EXPECT_EQ(user.Done(), user.Size());
+  EXPECT_GE(wakesWhileWaiting, 0);
+  EXPECT_LT(wakesWhileWaiting, 40 * 20) << wakesWhileWaiting << " wake-ups in 40 beats";
+  EXPECT_TRUE(Starting(Sent(), "@EndG:").empty());
 }
