@@ -526,6 +526,20 @@ Screens screens;
 
 }  // namespace
 
+void ShowWelcomeInformation(QWidget* owner) {
+  TForm1 wizard;
+  wizard.FormCreate();
+  TPresDlg welcome(&wizard, owner);
+  welcome.ui->BitBtn1->setEnabled(false);
+  welcome.ui->BitBtn2->setEnabled(false);
+  const int language = engine::Settings::Display::Langage;
+  (language == engine::kLanguageEnglish ? welcome.ui->US : language == engine::kLanguageSpanish ? welcome.ui->sp
+                                                                                             : welcome.ui->fr)
+      ->click();
+  Place(&welcome);
+  welcome.exec();
+}
+
 void InstallFirstConnectionScreens() {
   net::FirstConnectionScreens& ui = net::FirstConnectionUi;
   ui.Create = [] {

@@ -136,6 +136,10 @@ class TPresDlg : public platform::Dialog {
 // The product's web site, opened from the welcome screen.
 extern std::string ProductWebSite;
 
+// The welcome screen for information only (its sign-up and identification
+// buttons disabled, in the current language), shown modally over `owner`.
+void ShowWelcomeInformation(QWidget* owner);
+
 // Fills the first-connection flow and the login's number question with
 // these windows (the program's installation calls it).
 void InstallFirstConnectionScreens();

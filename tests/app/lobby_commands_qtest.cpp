@@ -1,0 +1,132 @@
+// The lobby window of the real program against the practice server: it stays
+// where the user puts it, and it gives the user the commands that the board,
+// off screen while the lobby shows, cannot give.
+#include <QApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "app/support/OnlineProgram.h"
+#include "lobby/Dlgserv.h"
+#include "platform/Text.h"
+#include "ui_Dlgserv.h"
+
+namespace {
+
+using apptest::UserScript;
+
+using LobbyCommands = apptest::OnlineProgram;
+
+QWidget* Modal(const char* name) {
+  QWidget* box = QApplication::activeModalWidget();
+  return box && box->objectName() == name && box->isVisible() ? box : nullptr;
+}
+
+void CloseModal() {
+  QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape);
+}
+
+void QuitFromLobby(UserScript& user) {
+  user.When([] { return QApplication::activeModalWidget() == lobby::ServDlg; },
+            [] { QTest::mouseClick(lobby::ServDlg->ui->BitBtn2, Qt::LeftButton); });
+  user.When(apptest::QuitQuestionShown, [] { apptest::AnswerQuitQuestion(true); });
+}
+
+// The user moves the lobby; choosing players and the server's further
+// messages leave it there.
+TEST_F(LobbyCommands, TheLobbyStaysWhereTheUserMovedIt) {
+  UserScript user;
+  apptest::LogInFromLobby(user, "Tester", "secret");
+  QPoint placed, after;
+  user.When([] { return apptest::LobbyShowsPlayer("Quillmarble") && apptest::LobbyShowsPlayer("Tester"); }, [&] {
+    lobby::ServDlg->move(37, 29);
+    placed = lobby::ServDlg->pos();
+    apptest::ClickRow(lobby::ServDlg->ui->LListBox1, lobby::ServDlg->IndexInLListBox("Quillmarble"));
+    apptest::ClickRow(lobby::ServDlg->ui->LListBox1, lobby::ServDlg->IndexInLListBox("Tester"));
+    // A request whose answer is a batch of server messages.
+    apptest::ClickTab(lobby::ServDlg->ui->TabbedNotebook1, 1);
+  });
+  user.When([] { return lobby::ServDlg->ui->LListBox1->currentRow() >= 0; }, [&] { after = lobby::ServDlg->pos(); });
+  QuitFromLobby(user);
+  user.Start();
+  EXPECT_EQ(RunProgram(), 0) << fatal;
+  EXPECT_EQ(user.Done(), user.Size());
+  EXPECT_EQ(placed, QPoint(37, 29));
+  EXPECT_EQ(after, placed);
+}
+
+// The connection page's help and the own card tab's commands: the welcome
+// information (without its sign-up buttons), the About box and the server's
+// response time.
+TEST_F(LobbyCommands, TheConnectionPageAndTheOwnCardTabGiveTheBoardsCommands) {
+  UserScript user;
+  bool signUpOff = false, cardOff = false;
+  user.When([] { return lobby::ServDlg && lobby::ServDlg->isVisible(); }, [] {
+    QTimer::singleShot(0, [] { QTest::mouseClick(lobby::ServDlg->ui->Button4, Qt::LeftButton); });
+  });
+  user.When([] { return Modal("PresDlg"); }, [&signUpOff] {
+    QWidget* welcome = Modal("PresDlg");
+    signUpOff = !welcome->findChild<QPushButton*>("BitBtn1")->isEnabled() &&
+                !welcome->findChild<QPushButton*>("BitBtn2")->isEnabled();
+    CloseModal();
+  });
+  apptest::LogInFromLobby(user, "Tester", "secret");
+  QImage shot;
+  std::vector<std::string> outside;
+  user.When([] { return apptest::LobbyShowsPlayer("Tester") && QApplication::activeModalWidget() == lobby::ServDlg; },
+            [&] {
+              apptest::ClickTab(lobby::ServDlg->ui->TabbedNotebook1, 3);
+              QApplication::processEvents();
+              shot = lobby::ServDlg->grab().toImage();
+              shot.save(apptest::ScreenshotPath("lobby_own_card_commands_fr.png"));
+              // The five commands lie inside the tab, none over another.
+              QWidget* page = lobby::ServDlg->ui->TabCard;
+              std::vector<QRect> places;
+              for (const char* name : {"BitBtn3", "BitBtn4", "BitBtn7", "BitBtn8", "BitBtn9"}) {
+                auto* b = lobby::ServDlg->findChild<QPushButton*>(name);
+                if (!b || !b->isVisible() || !page->rect().contains(b->geometry())) outside.push_back(name);
+                // Its caption whole, with the button's own margins.
+                if (b && b->fontMetrics().horizontalAdvance(b->text().remove('&')) + 12 > b->width())
+                  outside.push_back(std::string(name) + " cut");
+                for (const QRect& other : places)
+                  if (b && other.intersects(b->geometry())) outside.push_back(std::string(name) + " overlaps");
+                if (b) places.push_back(b->geometry());
+              }
+              QTimer::singleShot(0, [] {
+                QTest::mouseClick(lobby::ServDlg->findChild<QPushButton*>("BitBtn9"), Qt::LeftButton);
+              });
+            });
+  user.When([] { return Modal("PresDlg"); }, [&cardOff] {
+    QWidget* welcome = Modal("PresDlg");
+    cardOff = !welcome->findChild<QPushButton*>("BitBtn1")->isEnabled();
+    CloseModal();
+  });
+  user.When([] { return QApplication::activeModalWidget() == lobby::ServDlg; }, [] {
+    QTimer::singleShot(0, [] { QTest::mouseClick(lobby::ServDlg->findChild<QPushButton*>("BitBtn3"), Qt::LeftButton); });
+  });
+  user.When([] { return Modal("LumoAbout"); }, [] { CloseModal(); });
+  bool pingOff = false;
+  user.When([] { return QApplication::activeModalWidget() == lobby::ServDlg; }, [&pingOff] {
+    QPushButton* ping = lobby::ServDlg->findChild<QPushButton*>("BitBtn7");
+    QTest::mouseClick(ping, Qt::LeftButton);
+    pingOff = !ping->isEnabled();
+  });
+  // The server's echo of the ping: its time in a notice.
+  user.When([] { return Modal("MessageDlg"); }, [] { CloseModal(); });
+  QuitFromLobby(user);
+  user.Start();
+  EXPECT_EQ(RunProgram(), 0) << fatal;
+  EXPECT_EQ(user.Done(), user.Size());
+  EXPECT_TRUE(signUpOff);
+  EXPECT_TRUE(cardOff);
+  EXPECT_TRUE(pingOff);
+  EXPECT_NE(server.Read("server.jsonl").find("@STo:Tester:#Ping:Tester:"), std::string::npos);
+  ASSERT_FALSE(shot.isNull());
+  EXPECT_EQ(outside, std::vector<std::string>{});
+}
+
+}  // namespace
