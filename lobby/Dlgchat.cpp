@@ -94,11 +94,11 @@ void StoreWidths(const components::THeaderSort* header, const char* key) {
   S::ColumnWidths[key] = widths;
 }
 
-// The match the user plays: the number the server gave with the user's own
-// state; none otherwise.
+// The match the user plays: the number the server gave when it started;
+// none otherwise.
 int OwnMatchNumber() {
   const auto own = FindPlayer(Nickname);
-  return own && own->State == kStateBusy ? own->WatchedMatch : -1;
+  return own && own->State == kStateBusy && !engine::Game.OpponentName.empty() ? engine::Game.ServerMatchId : -1;
 }
 
 }  // namespace
@@ -350,6 +350,8 @@ void TChatDlg::DrawMessageLine(components::TLListBox_* box, components::THeaderS
     colour = Entry(7);
   } else {
     colour = IsFavouritePlayer(ChatLabel(line)) ? Entry(3) : Entry(8);
+    // Filled first: the highlight text colour is written on the highlight.
+    p.fillRect(rect, box->palette().color(selected ? QPalette::Highlight : QPalette::Base));
     if (selected) colour = box->palette().color(QPalette::HighlightedText);
   }
   p.setPen(colour);
@@ -730,6 +732,15 @@ bool TChatDlg::eventFilter(QObject* watched, QEvent* event) {
     }
   } else if (event->type() == QEvent::FocusIn && qobject_cast<QLineEdit*>(watched)) {
     QTimer::singleShot(0, static_cast<QLineEdit*>(watched), &QLineEdit::selectAll);
+  } else if (event->type() == QEvent::MouseButtonDblClick && watched == ui->ListBox4->viewport()) {
+    // The presses are taken below, so the list makes no double click of its
+    // own: the preview is asked from here.
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (QListWidgetItem* item = ui->ListBox4->itemAt(mouse->position().toPoint())) {
+      ui->ListBox4->setCurrentItem(item);
+      emit ui->ListBox4->itemDoubleClicked(item);
+    }
+    return true;
   } else if (event->type() == QEvent::MouseButtonPress) {
     for (auto [list, edit] : {std::pair<QListWidget*, QLineEdit*>{ui->ListBox2, ui->Edit1},
                               {ui->ListBox3, ui->Edit3}, {ui->LListBox1, ui->Edit2}, {ui->ListBox4, nullptr},

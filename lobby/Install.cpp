@@ -138,9 +138,11 @@ void InstallLobby(TServDlg* lobby) {
     lobby->UpdateLobbyCounters();
   };
   net::QueueOps.SortPlayers = [lobby] { lobby->Button4Click(); };
+  // A running one-shot goes on: restarted by every batch, it would never
+  // fire while the server keeps talking.
   net::QueueOps.ArmRefreshTimers = [lobby] {
-    lobby->Timer2->start();
-    if (ChatDlg) ChatDlg->Timer1->start();
+    if (!lobby->Timer2->isActive()) lobby->Timer2->start();
+    if (ChatDlg && !ChatDlg->Timer1->isActive()) ChatDlg->Timer1->start();
   };
 
   // The login.

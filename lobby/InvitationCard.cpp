@@ -95,8 +95,12 @@ void ShowInvitationPlayerInfo() {
                               std::to_string(card.Experience) + "\n" + FormatGameCounts(card.Summary)));
   QLabel* marks = MarksLabel(ui);
   marks->setPixmap(Marks(card));
-  ui.Panel7->setToolTip(Q(card.Text1 + "\n" + card.Text2 + "\n" + card.Further + "\n" +
-                          FormatServerDate(card.Summary)));
+  // The inviter's own texts as they stand: a tooltip would take markup in
+  // them for rich text.
+  ui.Panel7->setToolTip(Q(card.Text1 + "\n" + card.Text2 + "\n" + card.Further + "\n" + FormatServerDate(card.Summary))
+                            .toHtmlEscaped()
+                            .replace('\n', "<br>")
+                            .prepend("<qt>"));
 }
 
 void InstallInvitationCard() {

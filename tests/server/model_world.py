@@ -55,6 +55,8 @@ standard input closes. It keeps:
   hostile     --hostile P=TEXT sends TEXT (the bytes as they stand) to a
               session each time it gives a command that begins with P,
               after the command's own answer
+  busy        --every MS=TEXT sends TEXT to every logged-in session each MS
+              milliseconds (a server that never falls silent)
   chat        "@SMes:All:<text>" gives every other session
               "#SMes:A(<nick>)<text>"; "@Silent:T"/"@Silent:F" are accepted
   stored      "@Mess:<name>:<text>" keeps a message for that nickname (case
@@ -843,14 +845,26 @@ def parse_bots(entries):
     return bots
 
 
-def serve(listener, world, deadline):
-    """Runs the world over the listener until the deadline."""
+def serve(listener, world, deadline, every=()):
+    """Runs the world over the listener until the deadline; `every` holds
+    (milliseconds, bytes) sent to each logged-in session that often."""
     sessions = {}
     count = 0
+    next_at = [time.monotonic() + ms / 1000.0 for ms, _ in every]
     try:
         while time.monotonic() < deadline:
+            now = time.monotonic()
+            for i, (ms, text) in enumerate(every):
+                if now >= next_at[i]:
+                    next_at[i] = now + ms / 1000.0
+                    for s in list(sessions.values()):
+                        if s.logged_in:
+                            s.deliver(text)
             socks = [listener] + [s.conn for s in sessions.values() if s.conn is not None]
-            ready, _, _ = select.select(socks, [], [], min(0.5, max(0.0, deadline - time.monotonic())))
+            wait = min(0.5, max(0.0, deadline - time.monotonic()))
+            if next_at:
+                wait = max(0.0, min(wait, min(next_at) - time.monotonic()))
+            ready, _, _ = select.select(socks, [], [], wait)
             for sock in ready:
                 if sock is listener:
                     conn, _ = listener.accept()
