@@ -261,6 +261,13 @@ void TForm1::SaveLogin() {
   if (ini.UpdateFile()) engine::Ops.ShowMessage(engine::MsgText(engine::kMsgSettingsNotSaved), 4);
 }
 
+void TForm1::SaveLanguage() {
+  platform::IniFile ini(engine::SettingsPath());
+  ini.WriteInteger("Display", "Langage", WizardLanguage);
+  engine::Settings::Display::Langage = WizardLanguage;
+  if (ini.UpdateFile()) engine::Ops.ShowMessage(engine::MsgText(engine::kMsgSettingsNotSaved), 4);
+}
+
 void TForm1::Button1Click() {
   if (RegistrationMode()) {
     TVerifDlg verify(this);
@@ -282,6 +289,7 @@ void TForm1::Button1Click() {
   Sockets1->IPAddr = SetupServerList[index].Host;
   Sockets1->Port = std::to_string(SetupServerList[index].Port);
   exchanging_ = true;
+  answered_ = false;
   AnswerTimer->start(AnswerTimeoutMs);
   Sockets1->SConnect();
   ui->Button1->setEnabled(false);
@@ -331,6 +339,7 @@ void TForm1::Sockets1DataAvailable(int socket) {
       EndExchange();
       return;
     case RegistrationAnswer::Accepted:
+      answered_ = true;
       SaveLogin();
       ShowSetupMessage(answer->message);
       Sockets1->SDisconnect();
@@ -338,6 +347,8 @@ void TForm1::Sockets1DataAvailable(int socket) {
       SetModalResult(platform::mrResult5);
       return;
     case RegistrationAnswer::Created:
+      answered_ = true;
+      SaveLanguage();
       ShowBox(WithLineBreaks(GetSetupText(answer->message)));
       Sockets1->SDisconnect();
       Form3->done(platform::mrOk);
@@ -347,6 +358,7 @@ void TForm1::Sockets1DataAvailable(int socket) {
       ShowBox(WithLineBreaks(GetSetupText(answer->message)));
       break;
     case RegistrationAnswer::Mailed:
+      answered_ = true;
       Form3->ui->Label9->setText(ui->Label9->text());
       Form3->ui->Label11->setText(ui->Label11->text());
       Form3->ui->Button3->setText(ui->Button3->text());
@@ -375,7 +387,9 @@ void TForm1::Sockets1SessionClosed(int) {
   ui->Button1->setEnabled(true);
   ui->Label7->hide();
   if (waited) ShowBox(ExchangeFaultText(ExchangeFault::Cut, WizardLanguage));
-  SetModalResult(platform::mrCancel);
+  // A server that closes right after its answer does not undo it: the
+  // answer's own result stands.
+  if (!answered_) SetModalResult(platform::mrCancel);
 }
 
 void TForm1::Sockets1ErrorOccurred(int, const std::string& text) {

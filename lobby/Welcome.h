@@ -88,6 +88,7 @@ class TForm1 : public platform::Dialog {
   bool CheckEntries(const std::string& pseudonym, const std::string& password, const std::string& email);
   void ShowSetupMessage(int number);
   void SaveLogin();
+  void SaveLanguage();  // the wizard's language becomes the program's
 
   void Sockets1SessionConnected(int socket);
   void Sockets1DataAvailable(int socket);
@@ -106,6 +107,7 @@ class TForm1 : public platform::Dialog {
   void ShowBox(const std::string& text);
   void AnswerTimedOut();
   bool exchanging_ = false;
+  bool answered_ = false;  // the server's answer decided the wizard's result
 };
 
 class TPresDlg : public platform::Dialog {
