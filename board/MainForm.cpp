@@ -179,6 +179,12 @@ void TMainForm::InstallOperations() {
   engine::Ops.RedrawChecker = [this](int) { ui->MainPaintBox->update(); };
   engine::Ops.ShowCup = [this](bool) { ui->MainPaintBox->update(); };
   engine::Ops.ShowStatusText = [this](const std::string& text) { SetStatusText(text); };
+  engine::Ops.ShowRelayStatus = [this](const std::string& text) {
+    if (auto* label = findChild<QLabel*>("Label10")) {
+      label->setText(platform::ToQString(text));
+      label->show();
+    }
+  };
   engine::Ops.ShowNotice = [this](const std::string& text, int ms) {
     if (MesDLg2) MesDLg2->ShowNotice(platform::ToQString(text), ms);
   };

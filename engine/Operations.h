@@ -148,6 +148,9 @@ struct EngineOps {
   std::function<void(bool show)> ShowConfirmControls = [](bool) {};
   // Status text of the board window (the relay's label).
   std::function<void(const std::string& text)> ShowStatusText = [](const std::string&) {};
+  // The relay's own label ("Attente", "Prêt"...), apart from the status
+  // line, so that it does not hide what the status line tells.
+  std::function<void(const std::string& text)> ShowRelayStatus = [](const std::string&) {};
   // Window title, score labels and match panel; the two name labels.
   std::function<void(const MatchHeaderView&)> ShowMatchHeader = [](const MatchHeaderView&) {};
   std::function<void(const std::string& name1, const std::string& name2)> ShowPlayerNames =

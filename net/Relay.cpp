@@ -166,7 +166,7 @@ std::string FormatGameStart(const GameStartText& s) {
          std::to_string(s.CubeLimit) + ":" + (s.NoBeaver ? "Y" : "N") + ":" + (s.GammonOn ? "Y" : "N");
 }
 
-void ShowGameStatus(const std::string& text) { engine::Ops.ShowStatusText(text); }
+void ShowGameStatus(const std::string& text) { engine::Ops.ShowRelayStatus(text); }
 
 void SendDouble() {
   if (!Watching()) Outgoing.Command("double");

@@ -124,6 +124,12 @@ class PeerTexts : public apptest::ProgramRun {
   static void GreetAndReadTheTexts(UserScript& user) {
     user.When([] { return UsersBoard(engine::kPhaseStartOfTurn) && board::MainForm->ui->Memo1->isEnabled(); }, [] {
       Ui::TMainForm& ui = *board::MainForm->ui;
+      // The relay's label tells that the game start was taken; the status
+      // line is left to its own texts.
+      auto* relay = board::MainForm->findChild<QLabel*>("Label10");
+      EXPECT_TRUE(relay && !relay->isHidden());
+      EXPECT_EQ(relay ? relay->text() : QString(), QString::fromUtf8("Prêt"));
+      EXPECT_NE(ui.Label3->text(), QString::fromUtf8("Prêt"));
       QTest::mouseClick(ui.Memo1->viewport(), Qt::LeftButton);
       QTest::keyClicks(ui.Memo1, "bonjour");
       QTest::keyClick(ui.Memo1, Qt::Key_Return);

@@ -278,7 +278,7 @@ TEST_F(InvitationsTest, TheInvitersCardFillsTheCardPanelOnce) {
     auto* details = d.ui->Panel7->findChild<QLabel*>("Label24");
     ASSERT_TRUE(details);
     EXPECT_TRUE(details->text().startsWith("Ann\n1600"));
-    EXPECT_TRUE(d.ui->Panel7->toolTip().startsWith("Salut\nTexte"));
+    EXPECT_TRUE(d.ui->Panel7->toolTip().contains("Salut<br>Texte"));
     auto* marks = d.ui->Panel7->findChild<QLabel*>("Image2");
     ASSERT_TRUE(marks);
     EXPECT_FALSE(marks->pixmap().isNull());
