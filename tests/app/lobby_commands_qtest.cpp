@@ -13,6 +13,8 @@
 #include "app/support/OnlineProgram.h"
 #include "lobby/Dlgserv.h"
 #include "platform/Text.h"
+#include "lobby/Dlginv.h"
+#include "ui_Dlginv.h"
 #include "ui_Dlgserv.h"
 
 namespace {
@@ -127,6 +129,41 @@ TEST_F(LobbyCommands, TheConnectionPageAndTheOwnCardTabGiveTheBoardsCommands) {
   EXPECT_NE(server.Read("server.jsonl").find("@STo:Tester:#Ping:Tester:"), std::string::npos);
   ASSERT_FALSE(shot.isNull());
   EXPECT_EQ(outside, std::vector<std::string>{});
+}
+
+}  // namespace
+
+namespace {
+
+class RefusingPlayer : public apptest::OnlineProgram {
+ protected:
+  void SetUp() override {
+    // Joueur0001 is free and never answers; the server refuses for him.
+    serverArguments = {"--crowd", "2,0", "--hostile", "@Inv:=#Refuse:Joueur0001:5$pas ce soir|"};
+    OnlineProgram::SetUp();
+  }
+};
+
+// The refused page says that the player refused, in the words of that page.
+TEST_F(RefusingPlayer, TheRefusedPageSaysWhoRefused) {
+  UserScript user;
+  apptest::LogInFromLobby(user, "Tester", "secret");
+  apptest::InviteFromLobby(user, "Joueur0001");
+  user.When([] { return lobby::InvDlg && lobby::InvDlg->isVisible(); }, [] {
+    lobby::InvDlg->ui->SpinEdit1->setValue(5);
+    QTest::mouseClick(lobby::InvDlg->ui->Button4, Qt::LeftButton);
+  });
+  QString refused;
+  user.When([] { return lobby::InvDlg && lobby::InvDlg->Page() == lobby::kPageRefused; }, [&refused] {
+    refused = lobby::InvDlg->ui->Label8->text();
+    lobby::InvDlg->grab().save(apptest::ScreenshotPath("invitation_refused_online_fr.png"));
+    QTest::mouseClick(lobby::InvDlg->ui->Button8, Qt::LeftButton);
+  });
+  QuitFromLobby(user);
+  user.Start();
+  EXPECT_EQ(RunProgram(), 0) << fatal;
+  EXPECT_EQ(user.Done(), user.Size());
+  EXPECT_EQ(refused, QString::fromUtf8("Joueur0001 a refusé votre invitation :"));
 }
 
 }  // namespace
