@@ -1,4 +1,5 @@
 #include "lobby/Dlginv.h"
+#include "lobby/Install.h"
 
 #include <QLabel>
 #include <QComboBox>
@@ -390,6 +391,7 @@ void PollInvitations(QWidget* owner) {
   }
   ui.Label4->setText(Q(inviter));
   dialog.SetPage(kPageReceived);
+  InstallInvitationCardClicks(dialog);
   ui.SpinEdit1->setValue(LastMatchLength);
   ui.SpinEdit2->setValue(LastMatchLength);
   ui.Memo3->setFocus();

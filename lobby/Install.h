@@ -10,6 +10,8 @@ class QWidget;
 
 namespace lobby {
 
+class TInvDlg;
+
 class TServDlg;
 
 // Makes the lobby window under the board window and joins it to the
@@ -24,6 +26,9 @@ void InstallLobby(TServDlg* lobby);
 void InstallCardWindows(TServDlg* lobby);
 // The inviter's card on the invitation dialog (the answers marked "I").
 void ShowInvitationPlayerInfo();
+// The received page's card panel: asked for by a click, its photo fetched
+// by a double click, filled at once when the card came first.
+void InstallInvitationCardClicks(TInvDlg& dialog);
 void InstallInvitationCard();
 
 // DATA/Private.dat of the data folder: read now and at each login, written

@@ -167,3 +167,54 @@ TEST_F(RefusingPlayer, TheRefusedPageSaysWhoRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+class InvitersCard : public apptest::OnlineProgram {
+ protected:
+  void SetUp() override {
+    // Joueur0001 invites the user and his card follows at once; once he is
+    // refused, JOUEUR0002x invites the user without a card.
+    serverArguments = {"--crowd", "3,0", "--hostile",
+                       "@See:=#Inv:Joueur0001:5$salut|#GetInfoI:Ann Smith:Salut:F:Texte:1600:20:TTTTT:FR|"
+                       "#GetInfo2I:FR::Joueur0001|#SummaryI:F1 O2 M3:01-12-26 10:00:1.2.3.4:a@x:1/2/3:|",
+                       "--hostile", "@Refuse:=#Inv:JOUEUR0002x:3$bonjour|"};
+    OnlineProgram::SetUp();
+  }
+};
+
+// The card that came before the dialog opened is shown in it; for an inviter
+// without one, a click on the card panel asks the server for it.
+TEST_F(InvitersCard, TheCardPanelShowsTheCardThatCameFirstAndAsksForAMissingOne) {
+  UserScript user;
+  apptest::LogInFromLobby(user, "Tester", "secret");
+  QString first, second;
+  const auto received = [](const char* inviter) {
+    return [inviter] {
+      return lobby::InvDlg && lobby::InvDlg->isVisible() && lobby::InvDlg->Page() == lobby::kPageReceived &&
+             lobby::InvDlg->ui->Label4->text() == inviter;
+    };
+  };
+  user.When(received("Joueur0001"), [&first] {
+    first = lobby::InvDlg->ui->Label17->text();
+    lobby::InvDlg->grab().save(apptest::ScreenshotPath("invitation_card_online_fr.png"));
+    QTest::mouseClick(lobby::InvDlg->ui->Button5, Qt::LeftButton);  // refused
+  });
+  user.When(received("JOUEUR0002x"), [] {
+    EXPECT_TRUE(lobby::InvDlg->ui->Label17->text().isEmpty());
+    QTest::mouseClick(lobby::InvDlg->ui->Panel7, Qt::LeftButton, {}, QPoint(20, 20));
+  });
+  user.When([] { return lobby::InvDlg && !lobby::InvDlg->ui->Label17->text().isEmpty(); }, [&second] {
+    second = lobby::InvDlg->ui->Label17->text();
+    QTest::mouseClick(lobby::InvDlg->ui->Button5, Qt::LeftButton);
+  });
+  QuitFromLobby(user);
+  user.Start();
+  EXPECT_EQ(RunProgram(), 0) << fatal;
+  EXPECT_EQ(user.Done(), user.Size());
+  EXPECT_EQ(first, "Ann Smith");
+  EXPECT_EQ(second, "??????");  // his card has no name
+  EXPECT_NE(server.Read("server.jsonl").find("@GetInfo2:JOUEUR0002x|"), std::string::npos);
+}
+
+}  // namespace

@@ -69,7 +69,9 @@ cards       "@GetInfo:<nick>" answers "#GetInfo:", "#GetInfo2:" (country,
               position, photo) from the
               card the player uploaded with "@SetInfo:" (nick, password,
               name, text, sex, text, flags) and "@Pays:" (country, e-mail,
-              position), else a card with empty texts, country FR, no photo
+              position), else a card with empty texts, country FR, no photo; "@GetInfo2:<nick>"
+              answers the same card with "#GetInfoI:", "#GetInfo2I:",
+              "#SummaryI:" (the inviter's card)
 rankings    "@Class:20", "@ClassE:20" (players by rating, by experience),
               "@ClassP:<code>" (those of a country) answer one "#Class:" line
               "place:nick:rating:exp:+won -lost +0:country" each, ties
@@ -313,7 +315,7 @@ class World:
             self.players.append(Resident(self, nick))
         self.commands = [
             ("@Ver:", self.on_ver), ("@New:", self.on_new), ("@Ask", self.on_ask), ("@See:", self.on_see),
-            ("@Match:", self.on_match_list), ("@GetInfo:", self.on_getinfo), ("@Dispo:", self.on_dispo),
+            ("@Match:", self.on_match_list), ("@GetInfo:", self.on_getinfo), ("@GetInfo2:", self.on_getinfo2), ("@Dispo:", self.on_dispo),
             ("@NoInv:", self.on_dispo), ("@Inv:", self.on_inv), ("@Play:", self.on_play), ("@Replay:", self.on_replay),
             ("@Refuse:", self.on_refuse), ("@CancelInv:", self.on_cancel), ("@GetS:", self.on_gets),
             ("@STo:", self.on_sto), ("@SToS:", self.on_stos), ("@SToSP:", self.on_stos),
@@ -542,17 +544,21 @@ class World:
         s.deliver(b(f"#Replay:{COMPUTER}:1:{a}:{c}:{m.length}:{'Y' if m.crawford else 'N'}:{m.number}:{m.position}$|"))
         self.broadcast(b(f"#See:{m.line()}|"))
 
-    def on_getinfo(self, s, rest):
+    def on_getinfo(self, s, rest, mark=""):
         p = self.find(rest)
         if not p:
             return
         card = self.cards.get(p.nick.upper(), {})
         country = card.get("country", "FR")
-        s.deliver(b(f"#GetInfo:{card.get('name', '')}:{card.get('text1', '')}:{card.get('sex', '')}:"
+        s.deliver(b(f"#GetInfo{mark}:{card.get('name', '')}:{card.get('text1', '')}:{card.get('sex', '')}:"
                     f"{card.get('text2', '')}:{p.rating}:{p.exp}:{card.get('flags', 'TTFTF')}:{country}:|"
-                    f"#GetInfo2:{country}::{p.nick}|"
-                    f"#Summary:F0 O{p.exp} M0:{time.strftime('%d-%m-%y %H:%M')}:127.0.0.1:{card.get('email', '')}:"
-                    f"{card.get('position', '')}:{card.get('photo', '')}|"))
+                    f"#GetInfo2{mark}:{country}::{p.nick}|"
+                    f"#Summary{mark}:F0 O{p.exp} M0:{time.strftime('%d-%m-%y %H:%M')}:127.0.0.1:"
+                    f"{card.get('email', '')}:{card.get('position', '')}:{card.get('photo', '')}|"))
+
+    def on_getinfo2(self, s, rest):
+        # The inviter's card: the same card, its messages marked "I".
+        self.on_getinfo(s, rest, "I")
 
     def on_setinfo(self, s, rest):
         f = rest.split(":")
