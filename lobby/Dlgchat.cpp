@@ -1,4 +1,5 @@
 #include "lobby/Dlgchat.h"
+#include "lobby/Install.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -81,18 +82,6 @@ int ChatSortChoiceOfSection(int sorted, int current) {
   }
 }
 
-void ApplyWidths(components::THeaderSort* header, const char* key) {
-  const auto found = S::ColumnWidths.find(key);
-  if (found == S::ColumnWidths.end()) return;
-  for (int i = 0; i < header->Sections().Count() && i < static_cast<int>(found->second.size()); ++i)
-    if (found->second[static_cast<std::size_t>(i)] > 0) header->SetSectionWidth(i, found->second[static_cast<std::size_t>(i)]);
-}
-
-void StoreWidths(const components::THeaderSort* header, const char* key) {
-  std::vector<int> widths;
-  for (int i = 0; i < header->Sections().Count(); ++i) widths.push_back(header->Sections().Width(i));
-  S::ColumnWidths[key] = widths;
-}
 
 // The match the user plays: the number the server gave when it started;
 // none otherwise.
@@ -274,11 +263,11 @@ void TChatDlg::FormCreate() {
   for (QWidget* button : std::initializer_list<QWidget*>{ui->Button1, ui->Button2, ui->Button3}) button->setEnabled(false);
   ui->ComboBox2->setCurrentIndex(std::clamp(S::Display::Sortchat, 0, static_cast<int>(kSortNone)));
   ui->Header1->setSorted(4);
-  ApplyWidths(ui->Header3, "ChatTous");
-  ApplyWidths(ui->Header1, "ChatPlayerS2");
-  ApplyWidths(ui->Header7, "ChatMatch2");
-  ApplyWidths(ui->Header4, "ChatFini");
-  ApplyWidths(ui->Header2, "ChatMess");
+  ApplyColumnWidths(ui->Header3, "ChatTous");
+  ApplyColumnWidths(ui->Header1, "ChatPlayerS2");
+  ApplyColumnWidths(ui->Header7, "ChatMatch2");
+  ApplyColumnWidths(ui->Header4, "ChatFini");
+  ApplyColumnWidths(ui->Header2, "ChatMess");
   if (S::Display::WDial > 100 && S::Display::Hdial > 100) resize(S::Display::WDial, S::Display::Hdial);
   if (S::Display::XDial > 0 || S::Display::Ydial > 0) move(S::Display::XDial, S::Display::Ydial);
   if (S::Display::HdialI > 50) ui->Splitter1->setSizes({std::max(150, height() - S::Display::HdialI), S::Display::HdialI});
@@ -605,11 +594,11 @@ void TChatDlg::closeEvent(QCloseEvent* event) {
   S::Display::Ydial = y();
   const QList<int> sizes = ui->Splitter1->sizes();
   if (sizes.size() == 2) S::Display::HdialI = sizes[1];
-  StoreWidths(ui->Header3, "ChatTous");
-  StoreWidths(ui->Header1, "ChatPlayerS2");
-  StoreWidths(ui->Header7, "ChatMatch2");
-  StoreWidths(ui->Header4, "ChatFini");
-  StoreWidths(ui->Header2, "ChatMess");
+  StoreColumnWidths(ui->Header3, "ChatTous");
+  StoreColumnWidths(ui->Header1, "ChatPlayerS2");
+  StoreColumnWidths(ui->Header7, "ChatMatch2");
+  StoreColumnWidths(ui->Header4, "ChatFini");
+  StoreColumnWidths(ui->Header2, "ChatMess");
   hide();
   event->ignore();
 }
@@ -821,6 +810,20 @@ void InstallChatWindow(TChatDlg* chat) {
     if (source == kFromMessages) return MessagesPage ? MessagesPage->SelectedLine() : std::string();
     return source >= 6 && source <= 13 ? chat->SelectedOf(source) : others(source);
   };
+}
+
+void ApplyColumnWidths(components::THeaderSort* header, std::string_view section) {
+  const auto found = S::ColumnWidths.find(section);
+  if (!header || found == S::ColumnWidths.end()) return;
+  for (int i = 0; i < header->Sections().Count() && i < static_cast<int>(found->second.size()); ++i)
+    if (found->second[static_cast<std::size_t>(i)] > 0) header->SetSectionWidth(i, found->second[static_cast<std::size_t>(i)]);
+}
+
+void StoreColumnWidths(const components::THeaderSort* header, std::string_view section) {
+  if (!header) return;
+  std::vector<int> widths;
+  for (int i = 0; i < header->Sections().Count(); ++i) widths.push_back(header->Sections().Width(i));
+  S::ColumnWidths[std::string(section)] = widths;
 }
 
 }  // namespace lobby

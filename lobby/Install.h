@@ -6,11 +6,21 @@
 
 #include <QStringList>
 
+#include <string_view>
+
 class QWidget;
+namespace components {
+class THeaderSort;
+}
 
 namespace lobby {
 
 class TInvDlg;
+
+// A header's column widths from the settings' section of that name (a
+// missing or 0 width keeps the header's own), and back into it.
+void ApplyColumnWidths(components::THeaderSort* header, std::string_view section);
+void StoreColumnWidths(const components::THeaderSort* header, std::string_view section);
 
 class TServDlg;
 

@@ -13,7 +13,10 @@
 #include "app/support/OnlineProgram.h"
 #include "lobby/Dlgserv.h"
 #include "platform/Text.h"
+#include "components/HeaderSort.h"
 #include "lobby/Dlginv.h"
+#include "lobby/Dlgrmatc.h"
+#include "ui_Dlgrmatc.h"
 #include "ui_Dlginv.h"
 #include "ui_Dlgserv.h"
 
@@ -215,6 +218,79 @@ TEST_F(InvitersCard, TheCardPanelShowsTheCardThatCameFirstAndAsksForAMissingOne)
   EXPECT_EQ(first, "Ann Smith");
   EXPECT_EQ(second, "??????");  // his card has no name
   EXPECT_NE(server.Read("server.jsonl").find("@GetInfo2:JOUEUR0002x|"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+class ColumnWidths : public apptest::OnlineProgram {
+ protected:
+  void SetUp() override {
+    OnlineProgram::SetUp();
+    Settings("Tester", 1, "[RMatch]\r\n0=150\r\n");
+  }
+};
+
+std::vector<int> Widths(const components::THeaderSort* header) {
+  std::vector<int> widths;
+  for (int i = 0; i < header->Sections().Count(); ++i) widths.push_back(header->Sections().Width(i));
+  return widths;
+}
+
+// The lists' column widths come from the settings and go back to them: the
+// unfinished matches' from [RMatch] when the dialog closes, the lobby's at
+// the end; on a wide lobby the stored layout's narrow player columns widen,
+// so that "Ordinateur" shows whole.
+TEST_F(ColumnWidths, TheListsKeepTheirColumnWidths) {
+  UserScript user;
+  apptest::LogInFromLobby(user, "Tester", "secret");
+  std::vector<int> players, unfinished;
+  QImage shot;
+  QRect stateCell;
+  user.When([] { return apptest::LobbyShowsPlayer("Quillmarble") && QApplication::activeModalWidget() == lobby::ServDlg; },
+            [&] {
+              Ui::TServDlg& ui = *lobby::ServDlg->ui;
+              players = Widths(ui.Header8);
+              QListWidget* list = ui.LListBox1;
+              const QRect row = list->visualItemRect(list->item(lobby::ServDlg->IndexInLListBox("Quillmarble")));
+              const int x = ui.Header8->Sections().Width(0) + ui.Header8->Sections().Width(1) +
+                            ui.Header8->Sections().Width(2);
+              stateCell = QRect(x, row.top(), ui.Header8->Sections().Width(3), row.height());
+              list->setCurrentRow(lobby::ServDlg->IndexInLListBox("Tester"));  // the computer's row plain
+              QApplication::processEvents();
+              shot = list->viewport()->grab().toImage();
+              shot.save(apptest::ScreenshotPath("lobby_player_columns_fr.png"));
+              ui.Header8->SetSectionWidth(0, 120);
+              QTimer::singleShot(0, [] { QTest::mouseClick(lobby::ServDlg->ui->Button25, Qt::LeftButton); });
+            });
+  user.When([] { return lobby::RMatchDlg && lobby::RMatchDlg->isVisible(); }, [&unfinished] {
+    unfinished = Widths(lobby::RMatchDlg->ui->Header5);
+    lobby::RMatchDlg->ui->Header5->SetSectionWidth(1, 80);
+    QTest::mouseClick(lobby::RMatchDlg->ui->Button2, Qt::LeftButton);
+  });
+  std::string afterDialog;
+  user.When([] { return !lobby::RMatchDlg && QApplication::activeModalWidget() == lobby::ServDlg; },
+            [&] { afterDialog = apptest::ReadFile(data / "QUILLM.INI"); });
+  QuitFromLobby(user);
+  user.Start();
+  EXPECT_EQ(RunProgram(), 0) << fatal;
+  EXPECT_EQ(user.Done(), user.Size());
+  EXPECT_EQ(players, (std::vector<int>{101, 48, 41, 62, 21, 34}));
+  ASSERT_FALSE(unfinished.empty());
+  EXPECT_EQ(unfinished[0], 150);
+  EXPECT_NE(afterDialog.find("[RMatch]\r\n0=150\r\n1=80\r\n"), std::string::npos) << afterDialog;
+  const std::string atEnd = apptest::ReadFile(data / "QUILLM.INI");
+  EXPECT_NE(atEnd.find("[ServPlayerS2]\r\n0=120\r\n"), std::string::npos) << atEnd;
+  // The state text ends inside its cell: its last column of written pixels
+  // lies before the cell's right edge.
+  ASSERT_FALSE(shot.isNull());
+  int last = -1;
+  for (int x = stateCell.left(); x <= stateCell.right() && x < shot.width(); ++x)
+    for (int y = stateCell.top(); y <= stateCell.bottom(); ++y)
+      if (qGray(shot.pixel(x, y)) < 200) last = x;
+  EXPECT_GT(last, stateCell.left());
+  EXPECT_LT(last, stateCell.right() - 1);
 }
 
 }  // namespace
