@@ -70,7 +70,12 @@ TEST_F(LobbyCommands, TheLobbyStaysWhereTheUserMovedIt) {
 TEST_F(LobbyCommands, TheConnectionPageAndTheOwnCardTabGiveTheBoardsCommands) {
   UserScript user;
   bool signUpOff = false, cardOff = false;
-  user.When([] { return lobby::ServDlg && lobby::ServDlg->isVisible(); }, [] {
+  QSize askNeeds, askHas;
+  user.When([] { return lobby::ServDlg && lobby::ServDlg->isVisible(); }, [&] {
+    // The connection page's texts show whole.
+    askNeeds = lobby::ServDlg->ui->CheckBox4->sizeHint();
+    askHas = lobby::ServDlg->ui->CheckBox4->size();
+    lobby::ServDlg->grab().save(apptest::ScreenshotPath("lobby_connection_page_fr.png"));
     QTimer::singleShot(0, [] { QTest::mouseClick(lobby::ServDlg->ui->Button4, Qt::LeftButton); });
   });
   user.When([] { return Modal("PresDlg"); }, [&signUpOff] {
@@ -126,6 +131,7 @@ TEST_F(LobbyCommands, TheConnectionPageAndTheOwnCardTabGiveTheBoardsCommands) {
   user.Start();
   EXPECT_EQ(RunProgram(), 0) << fatal;
   EXPECT_EQ(user.Done(), user.Size());
+  EXPECT_LE(askNeeds.width(), askHas.width()) << askNeeds.width() << " > " << askHas.width();
   EXPECT_TRUE(signUpOff);
   EXPECT_TRUE(cardOff);
   EXPECT_TRUE(pingOff);
