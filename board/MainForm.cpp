@@ -164,6 +164,7 @@ QString TMainForm::FirstArgument() const { return arguments_.size() > 1 ? argume
 
 void TMainForm::InstallOperations() {
   engine::Ops.PumpMessages = [] { PumpMessages(); };
+  engine::Ops.WaitForEvents = platform::WaitForEvents;
   engine::Ops.Delay = [](int ms) { Delay(static_cast<unsigned>(std::max(ms, 0))); };
   engine::Ops.DelayUnlessStopped = [](int ms) { DelayUnlessStopped(static_cast<unsigned>(std::max(ms, 0))); };
   engine::Ops.Quitting = [this] { return quitting_; };
@@ -178,6 +179,12 @@ void TMainForm::InstallOperations() {
   engine::Ops.RedrawChecker = [this](int) { ui->MainPaintBox->update(); };
   engine::Ops.ShowCup = [this](bool) { ui->MainPaintBox->update(); };
   engine::Ops.ShowStatusText = [this](const std::string& text) { SetStatusText(text); };
+  engine::Ops.ShowRelayStatus = [this](const std::string& text) {
+    if (auto* label = findChild<QLabel*>("Label10")) {
+      label->setText(platform::ToQString(text));
+      label->show();
+    }
+  };
   engine::Ops.ShowNotice = [this](const std::string& text, int ms) {
     if (MesDLg2) MesDLg2->ShowNotice(platform::ToQString(text), ms);
     // Before the notice window exists (the start-up's file checks), the

@@ -19,6 +19,7 @@ namespace board {
 
 // Lets the application handle every pending event once.
 void PumpMessages();
+// Sleeps until an event comes (50 ms at most), then handles what came.
 
 // The millisecond tick of the waits (steady clock, wraps at 2^32). Tests may
 // replace it; an empty function restores the clock.

@@ -18,6 +18,7 @@
 #include "engine/Operations.h"
 #include "engine/Settings.h"
 #include "engine/TextRoutines.h"
+#include "engine/TurnDriver.h"
 #include "platform/Form.h"
 #include "platform/Text.h"
 #include "ui_Vainqeur.h"
@@ -105,6 +106,8 @@ TDlgVainqeur::TDlgVainqeur(QWidget* owner, bool translate)
 
 TDlgVainqeur::~TDlgVainqeur() {
   if (DlgVainqeur == this) DlgVainqeur = nullptr;
+  // A rematch asked from this dialog starts only while it is open.
+  engine::RematchAsked = false;
 }
 
 static const components::FormRegistration registration{
@@ -129,6 +132,7 @@ void TDlgVainqeur::Timer1Timer() {
 void TDlgVainqeur::Button7Click() {
   if (engine::Ops.ShowMessage(Msg(kMsgOfferRematch), 12) == 2) return;
   ui->Button7->setEnabled(false);
+  engine::RematchAsked = true;
   const engine::GameState& g = engine::Game;
   if (g.OpponentName == engine::kServerComputerName)
     Results.SendRaw("@RevancheF:" + g.OpponentName + ":" + std::to_string(g.MatchLength) + "|");

@@ -223,19 +223,20 @@ void ResignGame() {
   Ops.SendCommand("#Resign:" + std::to_string(kind));
   ShowNumberedMessage(kMsgResignSent, kKindNotice);
   PendingResigner = resigner;
+  OfferedResign = kind;
   Game.PendingResign = kPendingResignWaiting;
   const bool wasBusy = GameStepBusy;
   GameStepBusy = true;
-  const std::int64_t until = Ops.NowMs() + kResignAnswerWaitMs;
-  while (Game.PendingResign == kPendingResignWaiting && !Game.OpponentName.empty() && !Ops.Quitting() &&
-         Ops.NowMs() < until)
-    Ops.PumpMessages();
+  // The answer may take as long as the opponent thinks: his "yes" ends his
+  // game, so ours must wait for it.
+  while (Game.PendingResign == kPendingResignWaiting && !Game.OpponentName.empty() && !Ops.Quitting())
+    Ops.WaitForEvents();
+  OfferedResign = 0;
   if (Game.PendingResign == kPendingResignWaiting) {
-    // No answer: the opponent has gone, the program quits or the time ran
-    // out. The resignation is forgotten.
+    // The opponent has gone or the program quits: the resignation is
+    // forgotten.
     Game.PendingResign = 0;
     PendingResigner = kNoSide;
-    if (!Game.OpponentName.empty() && !Ops.Quitting()) ShowNumberedMessage(kMsgResignRefused, kKindNotice);
   }
   GameStepBusy = wasBusy;
   SetGamePhase(Game.GamePhase);

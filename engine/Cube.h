@@ -56,8 +56,6 @@ void ResignGame();
 // A computer-played winner (the side other than SideToMove) accepts a
 // resignation of that value.
 bool CanAcceptResign(int value);
-// How long a resignation waits for the remote opponent's answer.
-constexpr int kResignAnswerWaitMs = 60000;
 
 // The match length a match-point or Crawford test compares: 20000 off an
 // unrated code, 7 for HyperGammon.

@@ -68,6 +68,9 @@ struct MatchHeaderView {
   bool MatchPanel = false;  // Panel5 shown, Panel3 440 pixels wide
 };
 
+struct EngineOps;
+extern EngineOps Ops;
+
 struct EngineOps {
   // Interface state: refresh menus, buttons and status for a phase (the
   // phase itself is stored by SetGamePhase before this is called).
@@ -87,6 +90,9 @@ struct EngineOps {
 
   // Waits that keep the message loop running.
   std::function<void()> PumpMessages = [] {};
+  // Sleeps until the next event, or a short while at most: for the waits
+  // that look at a condition again after each event.
+  std::function<void()> WaitForEvents = [] { Ops.PumpMessages(); };
   std::function<void(int ms)> Delay = [](int) {};
   // True once the program is quitting or the connection is lost: every wait
   // loop ends on it.
@@ -143,6 +149,9 @@ struct EngineOps {
   std::function<void(bool show)> ShowConfirmControls = [](bool) {};
   // Status text of the board window (the relay's label).
   std::function<void(const std::string& text)> ShowStatusText = [](const std::string&) {};
+  // The relay's own label ("Attente", "Prêt"...), apart from the status
+  // line, so that it does not hide what the status line tells.
+  std::function<void(const std::string& text)> ShowRelayStatus = [](const std::string&) {};
   // Window title, score labels and match panel; the two name labels.
   std::function<void(const MatchHeaderView&)> ShowMatchHeader = [](const MatchHeaderView&) {};
   std::function<void(const std::string& name1, const std::string& name2)> ShowPlayerNames =
@@ -246,11 +255,11 @@ struct EngineOps {
 // Every member by name (see platform/base/Members.h).
 #define DICEBROOK_ENGINEOPS_MEMBERS(X) \
   X(RefreshForPhase) X(RedrawBoard) X(RedrawDice) X(RedrawCube) X(RedrawChecker) X(ShowCup) \
-  X(PlayGameSound) X(SetBoardCursor) X(PumpMessages) X(Delay) X(Quitting) X(ExitProgram) X(ShowMessage) \
+  X(PlayGameSound) X(SetBoardCursor) X(PumpMessages) X(WaitForEvents) X(Delay) X(Quitting) X(ExitProgram) X(ShowMessage) \
   X(ShowNotice) X(RunMessageBox) X(MessageText) X(ProtectSecret) X(UnprotectSecret) X(ScreenHeight) \
   X(LookUpBrowser) X(GatherWindowSettings) X(SetComputerStyle) X(SetThinkingDisplay) X(MustPlayLargerDie) \
   X(NewGame) X(ReloadDefaultProfile) X(EraseDice) X(EraseDie) X(RedrawDoubletCount) X(ShowConfirmControls) \
-  X(ShowStatusText) X(ShowMatchHeader) X(ShowPlayerNames) X(EnableByTag) X(EnableUndo) \
+  X(ShowStatusText) X(ShowRelayStatus) X(ShowMatchHeader) X(ShowPlayerNames) X(EnableByTag) X(EnableUndo) \
   X(EnableResignControls) X(EnableDoubleCommand) X(UndoLastMove) X(TryHumanMove) X(CubeAtMouse) \
   X(CtrlHeldAtClick) X(NoticeVisible) X(HideNotice) X(SetNoticesEnabled) X(AskDouble) X(AskResign) \
   X(ShowGameResult) X(ShowEvaluation) X(LobbyExists) X(LobbyVisible) X(PostOpenLobby) X(CloseBoardWindow) \

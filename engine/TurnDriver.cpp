@@ -15,6 +15,8 @@
 namespace engine {
 
 Side PendingResigner = kNoSide;
+int OfferedResign = 0;
+bool RematchAsked = false;
 bool MatchBrokenOff = false;
 
 namespace {
@@ -432,7 +434,7 @@ void ConfirmMove() {
   ConfirmKey = 0;
   ClearDice();
   Ops.EraseDice();
-  while (ConfirmKey == 0 && !Game.OpponentName.empty() && !Ops.Quitting()) Ops.PumpMessages();
+  while (ConfirmKey == 0 && !Game.OpponentName.empty() && !Ops.Quitting()) Ops.WaitForEvents();
   Ops.ShowConfirmControls(false);
   if (ConfirmKey == 2 && !Game.SteppedBack) Ops.UndoLastMove();
 }

@@ -15,6 +15,12 @@ namespace engine {
 // The local side whose resignation waits to be applied (PendingResign < 0).
 extern Side PendingResigner;
 constexpr int kPendingResignWaiting = -10;
+// The kind of resignation offered to the remote opponent while his answer is
+// awaited (0: none): his "yes" counts only with this value.
+extern int OfferedResign;
+// The user asked for a rematch or said yes to the opponent's: only then may
+// the server's rematch start come.
+extern bool RematchAsked;
 // Set when the match has been broken off over bad opponent input; cleared
 // by the next game.
 extern bool MatchBrokenOff;

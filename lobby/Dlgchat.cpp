@@ -1,4 +1,5 @@
 #include "lobby/Dlgchat.h"
+#include "lobby/Install.h"
 
 #include "board/Services.h"
 
@@ -88,24 +89,12 @@ int ChatSortChoiceOfSection(int sorted, int current) {
   }
 }
 
-void ApplyWidths(components::THeaderSort* header, const char* key) {
-  const auto found = S::ColumnWidths.find(key);
-  if (found == S::ColumnWidths.end()) return;
-  for (int i = 0; i < header->Sections().Count() && i < static_cast<int>(found->second.size()); ++i)
-    if (found->second[static_cast<std::size_t>(i)] > 0) header->SetSectionWidth(i, found->second[static_cast<std::size_t>(i)]);
-}
 
-void StoreWidths(const components::THeaderSort* header, const char* key) {
-  std::vector<int> widths;
-  for (int i = 0; i < header->Sections().Count(); ++i) widths.push_back(header->Sections().Width(i));
-  S::ColumnWidths[key] = widths;
-}
-
-// The match the user plays: the number the server gave with the user's own
-// state; none otherwise.
+// The match the user plays: the number the server gave when it started;
+// none otherwise.
 int OwnMatchNumber() {
   const auto own = FindPlayer(Nickname);
-  return own && own->State == kStateBusy ? own->WatchedMatch : -1;
+  return own && own->State == kStateBusy && !engine::Game.OpponentName.empty() ? engine::Game.ServerMatchId : -1;
 }
 
 }  // namespace
@@ -280,11 +269,11 @@ void TChatDlg::FormCreate() {
   for (QWidget* button : std::initializer_list<QWidget*>{ui->Button1, ui->Button2, ui->Button3}) button->setEnabled(false);
   ui->ComboBox2->setCurrentIndex(std::clamp(S::Display::Sortchat, 0, static_cast<int>(kSortNone)));
   ui->Header1->setSorted(4);
-  ApplyWidths(ui->Header3, "ChatTous");
-  ApplyWidths(ui->Header1, "ChatPlayerS2");
-  ApplyWidths(ui->Header7, "ChatMatch2");
-  ApplyWidths(ui->Header4, "ChatFini");
-  ApplyWidths(ui->Header2, "ChatMess");
+  ApplyColumnWidths(ui->Header3, "ChatTous");
+  ApplyColumnWidths(ui->Header1, "ChatPlayerS2");
+  ApplyColumnWidths(ui->Header7, "ChatMatch2");
+  ApplyColumnWidths(ui->Header4, "ChatFini");
+  ApplyColumnWidths(ui->Header2, "ChatMess");
   if (S::Display::WDial > 100 && S::Display::Hdial > 100) resize(S::Display::WDial, S::Display::Hdial);
   if (S::Display::XDial > 0 || S::Display::Ydial > 0) move(S::Display::XDial, S::Display::Ydial);
   if (S::Display::HdialI > 50) ui->Splitter1->setSizes({std::max(150, height() - S::Display::HdialI), S::Display::HdialI});
@@ -356,6 +345,8 @@ void TChatDlg::DrawMessageLine(components::TLListBox_* box, components::THeaderS
     colour = Entry(7);
   } else {
     colour = IsFavouritePlayer(ChatLabel(line)) ? Entry(3) : Entry(8);
+    // Filled first: the highlight text colour is written on the highlight.
+    p.fillRect(rect, box->palette().color(selected ? QPalette::Highlight : QPalette::Base));
     if (selected) colour = box->palette().color(QPalette::HighlightedText);
   }
   p.setPen(colour);
@@ -618,11 +609,11 @@ void TChatDlg::StoreWindowSettings() {
   S::Display::Ydial = y();
   const QList<int> sizes = ui->Splitter1->sizes();
   if (sizes.size() == 2) S::Display::HdialI = sizes[1];
-  StoreWidths(ui->Header3, "ChatTous");
-  StoreWidths(ui->Header1, "ChatPlayerS2");
-  StoreWidths(ui->Header7, "ChatMatch2");
-  StoreWidths(ui->Header4, "ChatFini");
-  StoreWidths(ui->Header2, "ChatMess");
+  StoreColumnWidths(ui->Header3, "ChatTous");
+  StoreColumnWidths(ui->Header1, "ChatPlayerS2");
+  StoreColumnWidths(ui->Header7, "ChatMatch2");
+  StoreColumnWidths(ui->Header4, "ChatFini");
+  StoreColumnWidths(ui->Header2, "ChatMess");
 }
 
 void TChatDlg::showEvent(QShowEvent* event) {
@@ -744,6 +735,15 @@ bool TChatDlg::eventFilter(QObject* watched, QEvent* event) {
     }
   } else if (event->type() == QEvent::FocusIn && qobject_cast<QLineEdit*>(watched)) {
     QTimer::singleShot(0, static_cast<QLineEdit*>(watched), &QLineEdit::selectAll);
+  } else if (event->type() == QEvent::MouseButtonDblClick && watched == ui->ListBox4->viewport()) {
+    // The presses are taken below, so the list makes no double click of its
+    // own: the preview is asked from here.
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (QListWidgetItem* item = ui->ListBox4->itemAt(mouse->position().toPoint())) {
+      ui->ListBox4->setCurrentItem(item);
+      emit ui->ListBox4->itemDoubleClicked(item);
+    }
+    return true;
   } else if (event->type() == QEvent::MouseButtonPress) {
     for (auto [list, edit] : {std::pair<QListWidget*, QLineEdit*>{ui->ListBox2, ui->Edit1},
                               {ui->ListBox3, ui->Edit3}, {ui->LListBox1, ui->Edit2}, {ui->ListBox4, nullptr},
@@ -825,6 +825,20 @@ void InstallChatWindow(TChatDlg* chat) {
     if (source == kFromMessages) return MessagesPage ? MessagesPage->SelectedLine() : std::string();
     return source >= 6 && source <= 13 ? chat->SelectedOf(source) : others(source);
   };
+}
+
+void ApplyColumnWidths(components::THeaderSort* header, std::string_view section) {
+  const auto found = S::ColumnWidths.find(section);
+  if (!header || found == S::ColumnWidths.end()) return;
+  for (int i = 0; i < header->Sections().Count() && i < static_cast<int>(found->second.size()); ++i)
+    if (found->second[static_cast<std::size_t>(i)] > 0) header->SetSectionWidth(i, found->second[static_cast<std::size_t>(i)]);
+}
+
+void StoreColumnWidths(const components::THeaderSort* header, std::string_view section) {
+  if (!header) return;
+  std::vector<int> widths;
+  for (int i = 0; i < header->Sections().Count(); ++i) widths.push_back(header->Sections().Width(i));
+  S::ColumnWidths[std::string(section)] = widths;
 }
 
 }  // namespace lobby

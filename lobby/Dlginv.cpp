@@ -1,4 +1,5 @@
 #include "lobby/Dlginv.h"
+#include "lobby/Install.h"
 
 #include <QLabel>
 #include <QComboBox>
@@ -392,6 +393,7 @@ void PollInvitations(QWidget* owner) {
   }
   ui.Label4->setText(Q(inviter));
   dialog.SetPage(kPageReceived);
+  InstallInvitationCardClicks(dialog);
   ui.SpinEdit1->setValue(LastMatchLength);
   ui.SpinEdit2->setValue(LastMatchLength);
   ui.Memo3->setFocus();
@@ -405,6 +407,7 @@ void PollInvitations(QWidget* owner) {
     LastMatchLength = ui.SpinEdit1->value();
     ReceivedInvitations.Delete(0);
     if (resume) {
+      net::AwaitMatchWith(inviter);
       net::Outgoing.Command("@Replay:" + std::string(After(proposal, '#')) + "$" + answer);
     } else {
       net::SendPlay(inviter, ParseInt(TrimCopy(After(proposal, ':'))).value_or(0), answer);

@@ -10,6 +10,8 @@
 #include "components/LListBox.h"
 #include "engine/Folders.h"
 #include "engine/Operations.h"
+#include "engine/Settings.h"
+#include "lobby/Install.h"
 #include "lobby/Actions.h"
 #include "lobby/Dlginv.h"
 #include "lobby/Dlgserv.h"
@@ -20,6 +22,7 @@
 #include "lobby/base/Sorts.h"
 #include "lobby/base/Text.h"
 #include "lobby/base/Unfinished.h"
+#include "platform/base/IniFile.h"
 #include "net/Connection.h"
 #include "net/Outgoing.h"
 #include "net/Windows.h"
@@ -89,11 +92,17 @@ TRMatchDlg::TRMatchDlg(QWidget* owner) : platform::Dialog(owner), ui(std::make_u
   connect(ui->Button3, &QPushButton::clicked, this, &TRMatchDlg::Button3Click);
   connect(ui->Button4, &QPushButton::clicked, this, &TRMatchDlg::Apperu1Click);
   connect(ui->Button5, &QPushButton::clicked, this, &TRMatchDlg::Button5Click);
+  ApplyColumnWidths(ui->Header5, "RMatch");
   RMatchDlg = this;
 }
 
 TRMatchDlg::~TRMatchDlg() {
   if (RMatchDlg == this) RMatchDlg = nullptr;
+  // The widths are written when the dialog closes, as the user left them.
+  StoreColumnWidths(ui->Header5, "RMatch");
+  platform::IniFile ini(engine::SettingsPath());
+  engine::WriteColumnWidths(ini, "RMatch", engine::Settings::ColumnWidths["RMatch"]);
+  ini.UpdateFile();
 }
 
 static const components::FormRegistration registration{{"Rmatch.US"}, [] { return std::make_unique<TRMatchDlg>(); }};

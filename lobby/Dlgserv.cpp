@@ -1,4 +1,5 @@
 #include "lobby/Dlgserv.h"
+#include "lobby/Welcome.h"
 
 #include <QLabel>
 #include <QCloseEvent>
@@ -156,6 +157,7 @@ TServDlg::TServDlg(QWidget* owner, QStringList arguments)
   });
   connect(ui->BitBtn5, &QPushButton::clicked, this, [] { Others.ShowChat(); });
   connect(ui->BitBtn6, &QPushButton::clicked, this, [] { Others.ShowPreferences(); });
+  connect(ui->Button4, &QPushButton::clicked, this, [this] { ShowWelcomeInformation(this); });
   connect(ui->BitBtn10, &QPushButton::clicked, this, [] {
     const char* page = Prefs.Language == kLanguageEnglish ? "/link/faq_us.html"
                        : Prefs.Language == kLanguageSpanish ? "/link/faq_sp.html"
@@ -275,8 +277,10 @@ void TServDlg::Button1Click() {
   net::LoginPassword = Cut(password, net::kLoginPasswordMax);
   net::SavePassword = !ui->CheckBox4->isChecked();
   net::ServerIndex = index;
+  // Sleeps on the socket's events (processEvents with a time limit would
+  // not sleep at all).
   while (net::Connected != 1 && net::Connecting) {
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    engine::Ops.WaitForEvents();
     if (engine::Ops.Quitting()) break;
   }
   // What a previous session of this run left (a "back" after its login)
@@ -352,13 +356,14 @@ void TServDlg::closeEvent(QCloseEvent* event) {
 
 bool TServDlg::OnLobbyPage() const { return ui->Notebook1->currentIndex() == 1; }
 
-void TServDlg::SetLobbySize(int width, int height) {
-  if (width == width_ && height == height_) return;
+bool TServDlg::SetLobbySize(int width, int height) {
+  if (width == width_ && height == height_) return false;
   width_ = width;
   height_ = height;
   setFixedSize(width, height);
   if (width > kLobbyNarrowWidth) WidenLayout();
   PlaceBands();
+  return true;
 }
 
 void TServDlg::WidenLayout() {
@@ -401,10 +406,12 @@ void TServDlg::UpdateControls() {
     ui->Notebook1->setCurrentIndex(1);
     const int w = screen.width() <= kLobbyNarrowWidth ? kLobbyNarrowWidth : kLobbyWideWidth;
     const int h = w - 160;
-    SetLobbySize(w, h);
-    const int left = S::Display::Xserv == -1 ? (screen.width() - w) / 2 : S::Display::Xserv;
-    const int top = S::Display::Yserv == -1 ? (screen.height() - h) / 2 : S::Display::Yserv;
-    move(left, top);
+    // Placed only when the size changes: the user may have moved it since.
+    if (SetLobbySize(w, h)) {
+      const int left = S::Display::Xserv == -1 ? (screen.width() - w) / 2 : S::Display::Xserv;
+      const int top = S::Display::Yserv == -1 ? (screen.height() - h) / 2 : S::Display::Yserv;
+      move(left, top);
+    }
     if (widened_) {
       ui->Panel7->show();
       ui->Panel1->show();
@@ -415,10 +422,12 @@ void TServDlg::UpdateControls() {
     ui->Panel7->hide();
     ui->Panel1->hide();
     const int w = ui->Shape1->width(), h = ui->Shape1->height();
-    SetLobbySize(w, h);
-    const int left = S::Display::Xserv == -1 ? (screen.width() - w) / 2 : S::Display::Xserv + (kLobbyNarrowWidth - w) / 2;
-    const int top = S::Display::Yserv == -1 ? (screen.height() - h) / 2 : S::Display::Yserv + (480 - h) / 2;
-    move(left, top);
+    if (SetLobbySize(w, h)) {
+      const int left =
+          S::Display::Xserv == -1 ? (screen.width() - w) / 2 : S::Display::Xserv + (kLobbyNarrowWidth - w) / 2;
+      const int top = S::Display::Yserv == -1 ? (screen.height() - h) / 2 : S::Display::Yserv + (480 - h) / 2;
+      move(left, top);
+    }
   }
   PlaceBands();
   ui->TabbedNotebook1->show();

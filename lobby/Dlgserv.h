@@ -91,7 +91,8 @@ class TServDlg : public platform::Dialog {
  private:
   void FormCreate();
   void FormActivate();
-  void SetLobbySize(int width, int height);
+  // True when the size changed.
+  bool SetLobbySize(int width, int height);
   void WidenLayout();
   void PlaceBands();
   void MouseSelect(QObject* list, const QPoint& pos);

@@ -1,5 +1,7 @@
 #include "lobby/Dlgview.h"
 
+#include <utility>
+
 #include <QEvent>
 #include <QPainter>
 
@@ -128,6 +130,11 @@ void DrawPreviewDiagram(QPainter& canvas, int left, int top, int width, int heig
   board::DrawDiagram(canvas, QRect(left, top, width, height), position, style);
 }
 
+namespace {
+// The answer just taken was asked for.
+bool previewAnswerAwaited = false;
+}  // namespace
+
 void InstallPreview(QWidget* lobby) {
   if (!ViewDlg) ViewDlg = new TViewDlg(lobby);
   Actions.ShowPreview = [](const std::string& line, const PreviewHeader& header) {
@@ -135,11 +142,14 @@ void InstallPreview(QWidget* lobby) {
   };
   // Every answer, "no position" included, lets the user ask again.
   net::Windows.PreviewAnswered = [] {
+    previewAnswerAwaited = PreviewPending;
     PreviewPending = false;
     if (ViewDlg) ViewDlg->ui->Button2->setEnabled(true);
   };
+  // Only the answer to the user's own request: any other position would pop
+  // a box up over whatever the user does, a game included.
   net::Windows.ShowPreviewPosition = [](const std::string& text) {
-    if (ViewDlg) ViewDlg->Present(text);
+    if (ViewDlg && std::exchange(previewAnswerAwaited, false)) ViewDlg->Present(text);
   };
   net::Windows.ShowPreviewCommand = [] {
     if (!ViewDlg) return;

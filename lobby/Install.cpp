@@ -27,6 +27,11 @@
 #include "lobby/LobbyOps.h"
 #include "lobby/MessageIndicators.h"
 #include "lobby/MessagesPage.h"
+#include "lobby/Rankings.h"
+#include "components/HeaderSort.h"
+#include "board/Services.h"
+#include "ui_Dlgserv.h"
+#include "ui_MessagesPage.h"
 #include "lobby/base/MessageStore.h"
 #include "lobby/base/Hooks.h"
 #include "lobby/base/Preferences.h"
@@ -107,6 +112,34 @@ components::TCustomFrame* BoardModelFrame(QWidget* board) {
   return nullptr;
 }
 
+constexpr int kDefaultPlayerNameWidth = 86;
+
+// The lobby's list headers and their settings' sections.
+void RestoreLobbyColumns(TServDlg& lobby) {
+  components::THeaderSort* players = lobby.ui->Header8;
+  ApplyColumnWidths(players, "ServPlayerS2");
+  // The stored layout's narrow columns on a wide lobby: wider ones, so that
+  // the state and the flag are not cut.
+  if (players->Sections().Count() >= 6 && players->Sections().Width(0) == kDefaultPlayerNameWidth &&
+      board::ScreenSize().width() > kLobbyNarrowWidth) {
+    const int wide[] = {101, 48, 41, 62, 21, 34};
+    for (int i = 0; i < 6; ++i) players->SetSectionWidth(i, wide[i]);
+  }
+  ApplyColumnWidths(lobby.ui->Header7, "ServMatch2");
+  if (RankingPage) {
+    ApplyColumnWidths(RankingPage->Header2, "ServClass");
+    ApplyColumnWidths(RankingPage->Header1, "ServClass");
+  }
+  if (MessagesPage) ApplyColumnWidths(MessagesPage->ui->Header3, "ServMail");
+}
+
+void StoreLobbyColumns(const TServDlg& lobby) {
+  StoreColumnWidths(lobby.ui->Header8, "ServPlayerS2");
+  StoreColumnWidths(lobby.ui->Header7, "ServMatch2");
+  if (RankingPage) StoreColumnWidths(RankingPage->Header2, "ServClass");
+  if (MessagesPage) StoreColumnWidths(MessagesPage->ui->Header3, "ServMail");
+}
+
 }  // namespace
 
 TServDlg* CreateLobby(QWidget* board, const QStringList& arguments) {
@@ -128,6 +161,7 @@ TServDlg* CreateLobby(QWidget* board, const QStringList& arguments) {
   }
   InstallMessageIndicators(*lobby, *ChatDlg);
   if (auto* form = dynamic_cast<board::TMainForm*>(board)) InstallChatStrip(*form);
+  RestoreLobbyColumns(*lobby);
   return lobby;
 }
 
@@ -155,9 +189,11 @@ void InstallLobby(TServDlg* lobby) {
     lobby->UpdateLobbyCounters();
   };
   net::QueueOps.SortPlayers = [lobby] { lobby->Button4Click(); };
+  // A running one-shot goes on: restarted by every batch, it would never
+  // fire while the server keeps talking.
   net::QueueOps.ArmRefreshTimers = [lobby] {
-    lobby->Timer2->start();
-    if (ChatDlg) ChatDlg->Timer1->start();
+    if (!lobby->Timer2->isActive()) lobby->Timer2->start();
+    if (ChatDlg && !ChatDlg->Timer1->isActive()) ChatDlg->Timer1->start();
   };
 
   // The login.
@@ -245,6 +281,7 @@ int RunLobbyCycle(QWidget* board) {
   else ui.ComboBox1->setCurrentIndex(0);
   net::ResetGameQueue();
   const int result = lobby->RunModal();
+  StoreLobbyColumns(*lobby);
   SaveMessages();
   BannerToBoard();
   if (board)

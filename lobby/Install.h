@@ -6,9 +6,21 @@
 
 #include <QStringList>
 
+#include <string_view>
+
 class QWidget;
+namespace components {
+class THeaderSort;
+}
 
 namespace lobby {
+
+class TInvDlg;
+
+// A header's column widths from the settings' section of that name (a
+// missing or 0 width keeps the header's own), and back into it.
+void ApplyColumnWidths(components::THeaderSort* header, std::string_view section);
+void StoreColumnWidths(const components::THeaderSort* header, std::string_view section);
 
 class TServDlg;
 
@@ -24,6 +36,9 @@ void InstallLobby(TServDlg* lobby);
 void InstallCardWindows(TServDlg* lobby);
 // The inviter's card on the invitation dialog (the answers marked "I").
 void ShowInvitationPlayerInfo();
+// The received page's card panel: asked for by a click, its photo fetched
+// by a double click, filled at once when the card came first.
+void InstallInvitationCardClicks(TInvDlg& dialog);
 void InstallInvitationCard();
 
 // DATA/Private.dat of the data folder: read now and at each login, written

@@ -1,5 +1,6 @@
 // The inviter's card on the invitation dialog's received page: the answer
 // marked "I" to the card request, shown in the dialog's small card panel.
+#include <QEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -15,6 +16,7 @@
 #include "lobby/base/Text.h"
 #include "components/LFImage.h"
 #include "net/Dispatcher.h"
+#include "net/Outgoing.h"
 #include "net/PhotoDownload.h"
 #include "net/Windows.h"
 #include "platform/Text.h"
@@ -26,7 +28,7 @@ namespace {
 
 QString Q(std::string_view text) { return platform::ToQString(text); }
 
-constexpr int kMsgPhotoNone = 344, kMsgPhotoChecked = 345, kMsgPhotoLoading = 346;
+constexpr int kMsgPhotoNone = 344, kMsgPhotoChecked = 345, kMsgPhotoLoading = 346, kMsgPhotoFetching = 347;
 
 // The rest of the card beside the photo; made once per dialog.
 QLabel* DetailsLabel(Ui::TInvDlg& ui) {
@@ -86,7 +88,50 @@ void ShowCardPhotoAndFlag(Ui::TInvDlg& ui, const std::string& country, const std
   else ui.Image3->setPixmap(flag);
 }
 
+// A click on the card panel asks for the card while none is shown; a double
+// click on the photo that waits to be loaded fetches it.
+class CardClicks : public QObject {
+ public:
+  explicit CardClicks(TInvDlg& dialog) : QObject(&dialog), dialog_(dialog) {
+    Ui::TInvDlg& ui = *dialog.ui;
+    for (QWidget* w : ui.Panel7->findChildren<QWidget*>()) w->installEventFilter(this);
+    ui.Panel7->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    Ui::TInvDlg& ui = *dialog_.ui;
+    if (event->type() == QEvent::MouseButtonDblClick && (watched == ui.LFimage1 || watched == ui.LabelD)) {
+      const std::string photo = dialog_.property("photoFile").toString().toStdString();
+      if (!photo.empty() && photo != "X" && ui.LabelD->isVisible()) {
+        ui.LabelD->setText(Q(MessageText(kMsgPhotoFetching)));
+        net::DownloadPhoto(photo);
+      }
+      return true;
+    }
+    if (event->type() == QEvent::MouseButtonRelease && ui.Label17->text().isEmpty()) {
+      net::InviterInfoText.clear();
+      net::InviterInfo2Text.clear();
+      net::InviterSummaryText.clear();
+      net::Outgoing.Command("@GetInfo2:" + TrimCopy(platform::FromQString(ui.Label4->text())));
+    }
+    return false;
+  }
+
+ private:
+  TInvDlg& dialog_;
+};
+
 }  // namespace
+
+void InstallInvitationCardClicks(TInvDlg& dialog) {
+  new CardClicks(dialog);
+  // A card that came before the dialog is shown at once.
+  const PlayerCard card = ParsePlayerCard(net::InviterInfoText, net::InviterInfo2Text, net::InviterSummaryText);
+  if (!net::InviterSummaryText.empty() &&
+      UpperCase(TrimCopy(card.Nickname)) == UpperCase(TrimCopy(platform::FromQString(dialog.ui->Label4->text()))))
+    ShowInvitationPlayerInfo();
+}
 
 void ShowInvitationPlayerInfo() {
   const PlayerCard card = ParsePlayerCard(net::InviterInfoText, net::InviterInfo2Text, net::InviterSummaryText);
@@ -94,6 +139,7 @@ void ShowInvitationPlayerInfo() {
   Ui::TInvDlg& ui = *InvDlg->ui;
   ui.Label17->setText(Q(TrimCopy(card.FullName).empty() ? std::string("??????") : card.FullName));
   ShowCardPhotoAndFlag(ui, card.Country, card.Photo);
+  InvDlg->setProperty("photoFile", QString::fromStdString(card.Photo));
   DetailsLabel(ui)->setText(Q(card.Nickname + "\n" + FormatRating(card.Rating) + " / " + std::to_string(card.Experience)));
   QLabel* marks = MarksLabel(ui);
   marks->setPixmap(Marks(card));

@@ -65,6 +65,11 @@ TMessagesPage::TMessagesPage(QWidget* tab) : QWidget(tab), ui(std::make_unique<U
   };
   ui->Header3->OnSized = [this](components::THeaderSort*, int, int) { ui->ListBox9->viewport()->update(); };
   connect(ui->ListBox9, &QListWidget::itemClicked, this, &TMessagesPage::OpenSelected);
+  // A line reached with the keys is opened as a clicked one: the delete
+  // button must follow the message shown.
+  connect(ui->ListBox9, &QListWidget::currentRowChanged, this, [this](int row) {
+    if (row >= 0) OpenSelected();
+  });
   connect(ui->ListBox9, &QListWidget::itemDoubleClicked, this, &TMessagesPage::OpenSelected);
   connect(ui->BitBtn1, &QPushButton::clicked, this, &TMessagesPage::BitBtn1Click);
   connect(ui->Button10, &QPushButton::clicked, this, &TMessagesPage::Button10Click);
@@ -151,6 +156,8 @@ void TMessagesPage::BitBtn1Click() {
 
 void TMessagesPage::Button10Click() {
   const int index = SelectedHiddenIndex();
+  // A protected message is never deleted, whatever the button showed.
+  if (index >= 0 && MessageFlag(StoredMessageLines[static_cast<std::size_t>(index)]) == 'A') return;
   if (index >= 0) DeleteMessage(index);
   ui->Memo1->clear();
   RebuildMessageList();

@@ -1,5 +1,6 @@
 #include "lobby/OwnCard.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -7,8 +8,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "board/Commands.h"
 #include "board/MainForm.h"
 #include "engine/Operations.h"
+#include "lobby/Actions.h"
 #include "lobby/Dlgcarte.h"
 #include "lobby/Dlgpref.h"
 #include "lobby/Dlgserv.h"
@@ -19,6 +22,7 @@
 #include "lobby/base/Text.h"
 #include "net/Commands.h"
 #include "net/Connection.h"
+#include "net/Notices.h"
 #include "net/Outgoing.h"
 #include "platform/Text.h"
 #include "ui_Dlgserv.h"
@@ -68,7 +72,7 @@ TOwnCardPage::TOwnCardPage(TServDlg* lobby) : QObject(lobby), lobby_(lobby) {
   QWidget* page = lobby->ui->TabCard;
   GroupBox = new QGroupBox("Carte de visite", page);
   GroupBox->setObjectName("GroupBox3");
-  GroupBox->setGeometry(4, 4, 334, 300);
+  GroupBox->setGeometry(4, 4, 334, 284);
   Label(GroupBox, "Label14", "Nom :", 22);
   Edit5 = Edit(GroupBox, "Edit5", 22, 30);
   Edit5->setText("---");
@@ -122,6 +126,44 @@ TOwnCardPage::TOwnCardPage(TServDlg* lobby) : QObject(lobby), lobby_(lobby) {
   connect(Button17, &QPushButton::clicked, this, &TOwnCardPage::Button17Click);
   connect(Button8, &QPushButton::clicked, this, &TOwnCardPage::Button8Click);
   connect(Button19, &QPushButton::clicked, this, [lobby] { RequestPlayerInfo(B(lobby->ui->Edit1->text())); });
+
+  const auto button = [page](const char* name, const char* text, int x, int y, int width) {
+    auto* b = new QPushButton(QString::fromUtf8(text), page);
+    b->setObjectName(name);
+    b->setGeometry(x, y, width, 26);
+    return b;
+  };
+  // Under the card.
+  BitBtn3 = button("BitBtn3", "A &propos...", 4, 292, 108);
+  BitBtn4 = button("BitBtn4", "&Aide", 116, 292, 108);
+  BitBtn8 = button("BitBtn8", "Jeu hors ligne", 228, 292, 110);
+  BitBtn7 = button("BitBtn7", "Temps de réponse du serveur", 4, 322, 334);
+  BitBtn9 = button("BitBtn9", "Informations sur DiceBrook", 4, 352, 334);
+  connect(BitBtn3, &QPushButton::clicked, this, [] {
+    if (board::MainForm) board::MainForm->SpeedButton37Click();
+  });
+  connect(BitBtn4, &QPushButton::clicked, this, [] {
+    if (board::MainForm) board::SpeedButton27Click(board::MainForm);
+  });
+  connect(BitBtn7, &QPushButton::clicked, this, [this] {
+    if (!board::MainForm) return;
+    BitBtn7->setEnabled(false);
+    board::BoardCommands.ServerResponseTime(board::MainForm);
+  });
+  // The answer to the ping enables the board's command again, and this
+  // button with it.
+  if (board::MainForm)
+    if (auto* ping = board::MainForm->findChild<QAction*>("TempsdaccsServeur1"))
+      connect(ping, &QAction::changed, BitBtn7, [this, ping] {
+        if (ping->isEnabled()) BitBtn7->setEnabled(true);
+      });
+  connect(BitBtn8, &QPushButton::clicked, this, [] {
+    const char* link = Prefs.Language == kLanguageEnglish ? "/link/Quillmar_us.html"
+                       : Prefs.Language == kLanguageSpanish ? "/link/Quillmar_sp.html"
+                                                            : "/link/Quillmar.html";
+    OpenWebPage(net::WebSiteAddress + link);
+  });
+  connect(BitBtn9, &QPushButton::clicked, this, [lobby] { ShowWelcomeInformation(lobby); });
 }
 
 TOwnCardPage::~TOwnCardPage() {

@@ -33,6 +33,10 @@ class TOwnCardPage : public QObject {
   QLineEdit *Edit5, *Edit6, *Edit9, *Edit4, *Edit3, *Edit7;
   QCheckBox *Masculin, *Feminin;
   QPushButton *Button17, *Button19, *Button8, *photo;
+  // While the lobby shows, the board is off screen: these are the user's
+  // way to the About box, the help, the server's response time, the game
+  // without the server and the welcome information.
+  QPushButton *BitBtn3, *BitBtn4, *BitBtn7, *BitBtn8, *BitBtn9;
 
   void Fill(const PlayerCard& card);
   void Button17Click();  // "Transférer au serveur"

@@ -262,6 +262,13 @@ void TForm1::SaveLogin() {
   if (ini.UpdateFile()) engine::Ops.ShowMessage(engine::MsgText(engine::kMsgSettingsNotSaved), 4);
 }
 
+void TForm1::SaveLanguage() {
+  platform::IniFile ini(engine::SettingsPath());
+  ini.WriteInteger("Display", "Langage", WizardLanguage);
+  engine::Settings::Display::Langage = WizardLanguage;
+  if (ini.UpdateFile()) engine::Ops.ShowMessage(engine::MsgText(engine::kMsgSettingsNotSaved), 4);
+}
+
 void TForm1::Button1Click() {
   if (RegistrationMode()) {
     TVerifDlg verify(this);
@@ -283,6 +290,7 @@ void TForm1::Button1Click() {
   Sockets1->IPAddr = SetupServerList[index].Host;
   Sockets1->Port = std::to_string(SetupServerList[index].Port);
   exchanging_ = true;
+  answered_ = false;
   AnswerTimer->start(AnswerTimeoutMs);
   Sockets1->SConnect();
   ui->Button1->setEnabled(false);
@@ -332,6 +340,7 @@ void TForm1::Sockets1DataAvailable(int socket) {
       EndExchange();
       return;
     case RegistrationAnswer::Accepted:
+      answered_ = true;
       SaveLogin();
       ShowSetupMessage(answer->message);
       Sockets1->SDisconnect();
@@ -339,6 +348,8 @@ void TForm1::Sockets1DataAvailable(int socket) {
       SetModalResult(platform::mrResult5);
       return;
     case RegistrationAnswer::Created:
+      answered_ = true;
+      SaveLanguage();
       ShowBox(WithLineBreaks(GetSetupText(answer->message)));
       Sockets1->SDisconnect();
       Form3->done(platform::mrOk);
@@ -348,6 +359,7 @@ void TForm1::Sockets1DataAvailable(int socket) {
       ShowBox(WithLineBreaks(GetSetupText(answer->message)));
       break;
     case RegistrationAnswer::Mailed:
+      answered_ = true;
       Form3->ui->Label9->setText(ui->Label9->text());
       Form3->ui->Label11->setText(ui->Label11->text());
       Form3->ui->Button3->setText(ui->Button3->text());
@@ -376,7 +388,9 @@ void TForm1::Sockets1SessionClosed(int) {
   ui->Button1->setEnabled(true);
   ui->Label7->hide();
   if (waited) ShowBox(ExchangeFaultText(ExchangeFault::Cut, WizardLanguage));
-  SetModalResult(platform::mrCancel);
+  // A server that closes right after its answer does not undo it: the
+  // answer's own result stands.
+  if (!answered_) SetModalResult(platform::mrCancel);
 }
 
 void TForm1::Sockets1ErrorOccurred(int, const std::string& text) {
@@ -526,6 +540,20 @@ struct Screens {
 Screens screens;
 
 }  // namespace
+
+void ShowWelcomeInformation(QWidget* owner) {
+  TForm1 wizard;
+  wizard.FormCreate();
+  TPresDlg welcome(&wizard, owner);
+  welcome.ui->BitBtn1->setEnabled(false);
+  welcome.ui->BitBtn2->setEnabled(false);
+  const int language = engine::Settings::Display::Langage;
+  (language == engine::kLanguageEnglish ? welcome.ui->US : language == engine::kLanguageSpanish ? welcome.ui->sp
+                                                                                             : welcome.ui->fr)
+      ->click();
+  Place(&welcome);
+  welcome.exec();
+}
 
 void InstallFirstConnectionScreens() {
   net::FirstConnectionScreens& ui = net::FirstConnectionUi;

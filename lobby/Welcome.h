@@ -88,6 +88,7 @@ class TForm1 : public platform::Dialog {
   bool CheckEntries(const std::string& pseudonym, const std::string& password, const std::string& email);
   void ShowSetupMessage(int number);
   void SaveLogin();
+  void SaveLanguage();  // the wizard's language becomes the program's
 
   void Sockets1SessionConnected(int socket);
   void Sockets1DataAvailable(int socket);
@@ -106,6 +107,7 @@ class TForm1 : public platform::Dialog {
   void ShowBox(const std::string& text);
   void AnswerTimedOut();
   bool exchanging_ = false;
+  bool answered_ = false;  // the server's answer decided the wizard's result
 };
 
 class TPresDlg : public platform::Dialog {
@@ -135,6 +137,10 @@ class TPresDlg : public platform::Dialog {
 
 // The product's web site, opened from the welcome screen.
 extern std::string ProductWebSite;
+
+// The welcome screen for information only (its sign-up and identification
+// buttons disabled, in the current language), shown modally over `owner`.
+void ShowWelcomeInformation(QWidget* owner);
 
 // Fills the first-connection flow and the login's number question with
 // these windows (the program's installation calls it).

@@ -172,17 +172,45 @@ void RequestOpponentSession() {
   OpponentSessionId = "-1";
 }
 
+namespace {
+constexpr std::size_t kAwaitedMatchesMax = 100;
+std::vector<std::string> awaitedMatches;  // upper case
+}  // namespace
+
+void AwaitMatchWith(std::string_view name) {
+  const std::string key = lobby::UpperCase(lobby::Trim(name));
+  if (key.empty() || MatchAwaitedWith(key)) return;
+  if (awaitedMatches.size() >= kAwaitedMatchesMax) awaitedMatches.erase(awaitedMatches.begin());
+  awaitedMatches.push_back(key);
+}
+
+bool MatchAwaitedWith(std::string_view name) {
+  const std::string key = lobby::UpperCase(lobby::Trim(name));
+  return !key.empty() && std::find(awaitedMatches.begin(), awaitedMatches.end(), key) != awaitedMatches.end();
+}
+
+void ForgetAwaitedMatches() { awaitedMatches.clear(); }
+
 void SendInvitation(std::string_view name, int code, std::string_view text) {
+  AwaitMatchWith(name);
   Outgoing.Command(InvitationCommand(name, code, text));
 }
 
-void SendPlay(std::string_view name, int code, std::string_view text) { Outgoing.Command(PlayCommand(name, code, text)); }
+void SendPlay(std::string_view name, int code, std::string_view text) {
+  AwaitMatchWith(name);
+  Outgoing.Command(PlayCommand(name, code, text));
+}
 
 void SendRefuse(std::string_view name, int code, std::string_view text) {
   Outgoing.Command(RefuseCommand(name, code, text));
 }
 
 void SendReplay(int number, std::string_view line, std::string_view text) {
+  std::string_view head = line.substr(0, line.find(' '));
+  AwaitMatchWith(head.substr(0, head.find('%')));
+  // A match resumed without its absent opponent is played by the server's
+  // computer opponent.
+  if (line.find("[-") != std::string_view::npos) AwaitMatchWith(kComputerOpponent);
   Outgoing.Command(ReplayCommand(number, line, text, &SubstituteName));
 }
 

@@ -59,6 +59,12 @@ void SendNew(std::string_view nickname, std::string_view password, std::string_v
 void RequestMatchList();
 // Asks for the opponent's session id before a match and waits for it.
 void RequestOpponentSession();
+// The players with whom a match may start: those the user invited or whose
+// invitation he accepted since the login. A server's match start with anyone
+// else answers nothing of the user's and starts nothing.
+void AwaitMatchWith(std::string_view name);
+bool MatchAwaitedWith(std::string_view name);
+void ForgetAwaitedMatches();
 void SendInvitation(std::string_view name, int code, std::string_view text);
 void SendPlay(std::string_view name, int code, std::string_view text);
 void SendRefuse(std::string_view name, int code, std::string_view text);

@@ -1,3 +1,5 @@
+#include "lobby/base/MessageStore.h"
+#include "net/ConnectDlg.h"
 #include "net/Dispatcher.h"
 
 #include <algorithm>
@@ -425,8 +427,14 @@ void HandleGetMess(const std::string& fields) {
   }
   time.resize(std::min(time.size(), kStoredTimeMax));
   if (time.find(':') == std::string::npos) time = "12:00";
-  if (sender.empty() || lobby::StoredMessageLines.size() >= lobby::kBlockLinesMax) return;
-  std::string line = std::to_string(lobby::StoredMessageLines.size()) + ":F:" + sender + ":" +
+  if (sender.empty()) return;
+  // The server hands a message over once: a full store gives up its oldest
+  // unprotected ones rather than this one.
+  if (!lobby::MakeRoomForMessage()) {
+    TraceError("Stored messages: all protected, a new one dropped");
+    return;
+  }
+  std::string line = std::to_string(lobby::NextMessageNumber()) + ":F:" + sender + ":" +
                      lobby::FormatServerDate(":" + date + " " + time) + ":" +
                      std::string(text.substr(0, kStoredTextMax));
   lobby::StoredMessageLines.push_back(std::move(line));

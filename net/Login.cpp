@@ -173,6 +173,7 @@ std::string ClientInformation() {
 
 void SendLogin() {
   ResetLogin();
+  ForgetAwaitedMatches();
   // A level is granted to one login only.
   OperatorLevel = 0;
   login.AnswerAwaited = true;
@@ -231,9 +232,9 @@ void HandleErr(const std::string& fields) {
       Identify();
       return;
     case ErrorAction::kLoginAgain:
-      // Once per connection: a server that keeps asking does not get the
-      // password again and again.
-      if (login.Resent || login.Started) {
+      // Also in the lobby, but once per connection: a server that keeps
+      // asking does not get the password again and again.
+      if (login.Resent) {
         BackToConnectionPage();
         return;
       }

@@ -11,6 +11,7 @@
 #include "engine/TurnDriver.h"
 #include "lobby/base/Players.h"
 #include "lobby/base/Text.h"
+#include "net/Commands.h"
 #include "net/Connection.h"
 #include "net/Dispatcher.h"
 #include "net/Notices.h"
@@ -22,6 +23,7 @@
 namespace net {
 
 std::string GetEloAnswer;
+bool AutoFinishAsked = false;
 
 namespace {
 
@@ -58,6 +60,13 @@ std::pair<std::string_view, std::string_view> SplitAtDollar(std::string_view fie
   const std::size_t dollar = fields.find('$');
   if (dollar == std::string_view::npos) return {fields, {}};
   return {fields.substr(0, dollar), fields.substr(dollar + 1)};
+}
+
+// A match length code of the service: n points, the unlimited series,
+// HyperGammon, NackGammon, or an unrated n-point match.
+bool ValidLength(int code) {
+  return (code >= 1 && code <= engine::kUnlimitedMatch) || code == engine::kHyperGammon ||
+         code == engine::kNackGammon || (code > engine::kUnratedBase && code <= engine::kUnratedMax);
 }
 
 bool ValidPosition(std::string_view position) { return engine::ParsePositionString(position).has_value(); }
@@ -154,7 +163,9 @@ void HandlePlay(const std::string& fields) {
   if (f.size() != 4) return;
   const auto length = Number(f[1]);
   const auto matchId = Number(f[2]);
-  if (!length || !matchId || f[0].size() > kPlayerNameMax) return;
+  if (!length || !matchId || !ValidName(f[0]) || !MatchAwaitedWith(f[0]) || !ValidLength(*length) || *matchId < 0)
+    return;
+  ForgetAwaitedMatches();
   engine::GameState& g = Game();
   g.OpponentName = std::string(f[0]);
   g.ServerMatchLength = *length;
@@ -177,10 +188,12 @@ void HandleReplay(const std::string& fields) {
   const auto length = Number(f[4]);
   const auto matchId = Number(f[6]);
   if (!score1 || !score2 || !length || !matchId || *score1 < 0 || *score2 < 0) return;
+  if (!ValidName(f[0]) || !MatchAwaitedWith(f[0]) || !ValidLength(std::abs(*length)) || *matchId < 0) return;
   if (!ValidPosition(f[7])) {
     RefuseStart();
     return;
   }
+  ForgetAwaitedMatches();
   engine::GameState& g = Game();
   g.OpponentName = std::string(f[0]);
   g.OpponentStarts = f[1] == "0";
@@ -253,6 +266,7 @@ void HandleSeePos(const std::string& text) {
 
 void HandleResign(const std::string& fields) {
   if (Game().Spectator || !PlayingRemoteMatch()) return;
+  if (AskWhenNoticesClose([fields] { HandleResign(fields); })) return;
   const auto n = Number(fields);
   if (!n || !engine::IsResignKind(*n)) {
     // No resignation the rules know: refused, nothing changes.
@@ -288,7 +302,9 @@ void HandleResign(const std::string& fields) {
 }
 
 void HandleResignOk(const std::string& fields) {
-  // Only the answer to the user's own resignation, with a value it can have.
+  // Only the answer to the user's own resignation, "no" or a yes to the very
+  // kind offered: a "yes" to more would hand the opponent more than the user
+  // gave.
   if (Game().PendingResign != engine::kPendingResignWaiting || !PlayingRemoteMatch()) return;
   const auto n = Number(fields);
   if (!n) return;
@@ -297,15 +313,16 @@ void HandleResignOk(const std::string& fields) {
     Game().PendingResign = 0;
     return;
   }
-  if (!engine::IsResignKind(*n)) return;
+  if (*n != engine::OfferedResign || !engine::IsResignKind(*n)) return;
   ShowServerNotice(lobby::MessageText(196), 0);
   Game().PendingResign = -*n;
   Game().GameDropped = true;
   ServerMessageFlag = true;
 }
 
-void HandleAuto(const std::string&) {
+void HandleAuto(const std::string& fields) {
   if (!PlayingRemoteMatch()) return;
+  if (AskWhenNoticesClose([fields] { HandleAuto(fields); })) return;
   std::string question = "L'adversaire veut terminer";
   question += '\0';
   question += "la partie automatiquement ";
@@ -319,7 +336,10 @@ void HandleAuto(const std::string&) {
 }
 
 void HandleAutoOk(const std::string& fields) {
-  if (!PlayingRemoteMatch()) return;
+  // Only the answer to the user's own request; this program sends none, so
+  // an "AutoOk:" answers nothing and would let the program play the user's
+  // side.
+  if (!AutoFinishAsked || !PlayingRemoteMatch()) return;
   const auto n = Number(fields);
   if (!n) return;
   if (*n == 0) {
@@ -331,13 +351,15 @@ void HandleAutoOk(const std::string& fields) {
   ServerMessageFlag = true;
 }
 
-void HandleRevanche(const std::string&) {
+void HandleRevanche(const std::string& fields) {
+  if (Windows.ResultDialogOpen() && AskWhenNoticesClose([fields] { HandleRevanche(fields); })) return;
   const std::string prefix = "@SToSP:" + OpponentSessionId + ":#RevancheOk:";
   if (!Windows.ResultDialogOpen()) {
     Outgoing.Raw(prefix + "2|");
     return;
   }
   if (ShowServerNotice("L'adversaire vous propose une revanche", kAskRematch) == 1) {
+    engine::RematchAsked = true;
     Outgoing.Raw(prefix + "1|@RevancheF:" + Game().OpponentName + ":" + std::to_string(Game().MatchLength) + "|");
   } else {
     Outgoing.Raw(prefix + "0|");
@@ -357,7 +379,10 @@ void HandleRevancheOk(const std::string& answer) {
 }
 
 void HandleRevancheF(const std::string& flag) {
-  if (Game().OpponentName.empty() || Game().Spectator) return;
+  // Only the start of a rematch the user asked for or agreed to: any other
+  // would wipe the score of the match being played.
+  if (!engine::RematchAsked || Game().OpponentName.empty() || Game().Spectator) return;
+  engine::RematchAsked = false;
   if (Windows.ResultDialogOpen()) Windows.CloseResultDialog(flag == "3" ? kResultDialogStop : 1);
   // "3": the server starts no rematch.
   if (flag == "3") return;

@@ -40,7 +40,13 @@ std::int64_t settingsOpenedAt = 0;
 bool countryEntryAdded = false;
 bool fullCountryEntryAdded = false;
 int noticeDepth = 0;
-std::deque<std::string> waitingNotices;
+// What waits for the open box: a notice to show, or a question of the
+// opponent to ask (its handler, run again).
+struct Waiting {
+  std::string Notice;
+  std::function<void()> Ask;
+};
+std::deque<Waiting> waitingNotices;
 std::map<std::string, std::int64_t> lastPingAnswer;
 
 // A tick count of the 32-bit clock the ping messages carry.
@@ -106,24 +112,42 @@ int ShowServerNotice(const std::string& text, int kind) {
   if (kind == 0) return engine::Ops.ShowMessage(text, kind);
   if (noticeDepth > 0) {
     if (kind != 4) return 2;
-    if (waitingNotices.size() < kWaitingNoticesMax) waitingNotices.push_back(text);
+    if (waitingNotices.size() < kWaitingNoticesMax) waitingNotices.push_back({text, {}});
     return 0;
   }
-  ++noticeDepth;
+  struct Depth {
+    Depth() { ++noticeDepth; }
+    ~Depth() { --noticeDepth; }
+  };
   int result = 0;
-  try {
+  {
+    const Depth open;
     result = engine::Ops.ShowMessage(text, kind);
     while (!waitingNotices.empty()) {
-      const std::string next = std::move(waitingNotices.front());
+      Waiting next = std::move(waitingNotices.front());
       waitingNotices.pop_front();
-      engine::Ops.ShowMessage(next, 4);
+      if (!next.Ask) {
+        engine::Ops.ShowMessage(next.Notice, 4);
+        continue;
+      }
+      // A question is asked as if no box were open: it opens its own.
+      --noticeDepth;
+      try {
+        next.Ask();
+      } catch (...) {
+        ++noticeDepth;
+        throw;
+      }
+      ++noticeDepth;
     }
-  } catch (...) {
-    --noticeDepth;
-    throw;
   }
-  --noticeDepth;
   return result;
+}
+
+bool AskWhenNoticesClose(std::function<void()> ask) {
+  if (noticeDepth == 0 || waitingNotices.size() >= kWaitingNoticesMax) return false;
+  waitingNotices.push_back({{}, std::move(ask)});
+  return true;
 }
 
 std::string WithLineBreaks(std::string_view text) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -50,6 +51,10 @@ bool ServiceSettingsOpen();
 // box is open at a time: a notice that comes meanwhile waits for it (a few
 // at most), a question meanwhile is answered "no" (2).
 int ShowServerNotice(const std::string& text, int kind);
+// While such a box is open, keeps `ask` (an opponent's question, which must
+// not be answered unseen) to run once the box is closed, and answers true;
+// false when no box is open (or too much already waits): ask now.
+bool AskWhenNoticesClose(std::function<void()> ask);
 
 // Every byte 0xB5 as a line break (byte 0).
 std::string WithLineBreaks(std::string_view text);

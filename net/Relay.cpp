@@ -19,6 +19,7 @@
 #include "net/Outgoing.h"
 #include "net/ServerProtocol.h"
 #include "net/Windows.h"
+#include "platform/Messages.h"
 
 namespace net {
 
@@ -36,12 +37,7 @@ void DefaultWaitForEvents() {
     engine::Ops.PumpMessages();
     return;
   }
-  // The wake-up ends the blocking wait, so the wait's conditions are looked
-  // at again even when nothing happens.
-  QTimer wake;
-  wake.setSingleShot(true);
-  wake.start(50);
-  QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  platform::WaitForEvents();
 }
 
 bool Watching() { return Game().Spectator; }
@@ -166,7 +162,7 @@ std::string FormatGameStart(const GameStartText& s) {
          std::to_string(s.CubeLimit) + ":" + (s.NoBeaver ? "Y" : "N") + ":" + (s.GammonOn ? "Y" : "N");
 }
 
-void ShowGameStatus(const std::string& text) { engine::Ops.ShowStatusText(text); }
+void ShowGameStatus(const std::string& text) { engine::Ops.ShowRelayStatus(text); }
 
 void SendDouble() {
   if (!Watching()) Outgoing.Command("double");

@@ -1,6 +1,7 @@
 #include "platform/Messages.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 
 namespace platform {
 
@@ -14,5 +15,12 @@ bool SendPrivateMessage(QObject* receiver, QEvent::Type type, long long wParam, 
 }
 
 void RemovePostedMessages(QObject* receiver, QEvent::Type type) { QCoreApplication::removePostedEvents(receiver, type); }
+
+void WaitForEvents() {
+  QTimer wake;
+  wake.setSingleShot(true);
+  wake.start(50);
+  QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
 
 }  // namespace platform

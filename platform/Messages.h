@@ -38,6 +38,10 @@ void PostPrivateMessage(QObject* receiver, QEvent::Type type, long long wParam =
 // Delivers at once (through the receiver's event filters); returns whether
 // the receiver accepted the event.
 bool SendPrivateMessage(QObject* receiver, QEvent::Type type, long long wParam = 0, long long lParam = 0);
+
+// Sleeps until the next event, or 50 ms at most, so that a wait looks at its
+// condition again even when nothing happens; a wait never spins.
+void WaitForEvents();
 // Drops the posted messages of that type not yet delivered to the receiver.
 void RemovePostedMessages(QObject* receiver, QEvent::Type type);
 

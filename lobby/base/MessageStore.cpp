@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <charconv>
 #include <system_error>
 
 #include "engine/Folders.h"
@@ -237,6 +238,28 @@ void DeleteMessage(int hiddenIndex) {
   auto end = lines.begin() + hiddenIndex + 1;
   while (end != lines.end() && IsContinuationLine(*end)) ++end;
   lines.erase(lines.begin() + hiddenIndex, end);
+}
+
+bool MakeRoomForMessage() {
+  auto& lines = StoredMessageLines;
+  while (lines.size() >= kBlockLinesMax) {
+    const auto oldest = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+      return !IsContinuationLine(line) && MessageFlag(line) != 'A';
+    });
+    if (oldest == lines.end()) return false;
+    DeleteMessage(static_cast<int>(oldest - lines.begin()));
+  }
+  return true;
+}
+
+int NextMessageNumber() {
+  int next = 0;
+  for (const std::string& line : StoredMessageLines) {
+    int number = 0;
+    const auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), number);
+    if (error == std::errc() && end != line.data() && number >= next) next = number + 1;
+  }
+  return next;
 }
 
 void DeleteUnprotectedMessages() {

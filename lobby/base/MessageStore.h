@@ -86,6 +86,12 @@ char ToggleProtection(int hiddenIndex);
 void DeleteMessage(int hiddenIndex);
 // Deletes every message that is not protected, continuations with them.
 void DeleteUnprotectedMessages();
+// A full store makes room for one more line by deleting its oldest
+// messages that are not protected; false when only protected ones are left.
+bool MakeRoomForMessage();
+// The number that a new line of the hidden list starts with: one more than
+// any line has.
+int NextMessageNumber();
 
 // The "@Mess:" commands of a memo: 200-character pieces joined by 0xA3. A
 // text that starts with 0xA3 gets a blank in front so that it cannot pass

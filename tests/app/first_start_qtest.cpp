@@ -119,4 +119,46 @@ TEST_F(FirstStart, ANewAccountIsTheLobbysLogin) {
   EXPECT_EQ(log.find("s3cret"), std::string::npos);
 }
 
+// The server answers the sign-up with an account made at once and closes
+// the connection right after: the account is the login of the program,
+// which goes on to the lobby in the language chosen in the wizard.
+TEST_F(FirstStart, AnAccountMadeAtOnceStaysWhenTheServerClosesRightAfterItsAnswer) {
+  nettest::ServerProcess server;
+  const std::string script = server.Write(
+      "script.json", R"({"steps": [{"op": "accept"}, {"op": "send", "data": "#Err:2000|"}, {"op": "close"}]})");
+  ASSERT_TRUE(server.Start("practice_server.py", {"--script", QString::fromStdString(script)}, "port"));
+  Settings("", 3, "", "");
+  {
+    std::string ini = apptest::ReadFile(data / "QUILLM.INI");
+    ini += "[Serveur]\r\n0=Practice," + std::string("127.0.0.1,") + std::to_string(server.Port()) + "\r\n";
+    std::FILE* f = std::fopen((data / "QUILLM.INI").c_str(), "wb");
+    std::fwrite(ini.data(), 1, ini.size(), f);
+    std::fclose(f);
+  }
+  ModalScript script2;
+  bool reachedLobby = false;
+  script2.When("PresDlg", [](QWidget* w) { Click(w, "BitBtn1"); })
+      .When("Form1",
+            [](QWidget* w) {
+              Type(w, "Edit3", QStringLiteral("new@example.org"));
+              Type(w, "Edit1", QStringLiteral("Newcomer"));
+              Type(w, "Edit2", QStringLiteral("s3cret"));
+              Click(w, "Button1");
+            })
+      .When("VerifDlg",
+            [](QWidget* w) {
+              Type(w, "Edit6", QStringLiteral("new@example.org"));
+              Click(w, "OKBtn");
+            })
+      .When("Form2", [](QWidget* w) { Click(w, "Button1"); });
+  script2.Start(40000);
+  const int code = Run([&reachedLobby] { reachedLobby = true; });
+  EXPECT_TRUE(script2.Done());
+  EXPECT_NE(code, 1) << fatal;
+  EXPECT_TRUE(reachedLobby);
+  const std::string ini = apptest::ReadFile(data / "QUILLM.INI");
+  EXPECT_NE(ini.find("Login=Newcomer"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("Langage=3"), std::string::npos) << ini;
+}
+
 }  // namespace

@@ -228,7 +228,8 @@ TEST(TurnRemote, TheRemoteResignationWaitEnds) {
       {"the answer arrives", [](fake::Table& t) { if (t.Pumps == 3) Game.PendingResign = -kResignSingle; }, -1},
       {"the opponent leaves", [](fake::Table& t) { if (t.Pumps == 3) Game.OpponentName.clear(); }, 0},
       {"the program quits", [](fake::Table&) {}, 0},
-      {"no answer in time", [](fake::Table&) {}, 0},
+      // Two minutes later by the clock: his "yes" still ends our game too.
+      {"the answer arrives late", [](fake::Table& t) { if (t.Pumps == 120) Game.PendingResign = -kResignSingle; }, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -247,7 +248,7 @@ TEST(TurnRemote, TheRemoteResignationWaitEnds) {
     EXPECT_TRUE(t.Saw("send #Resign:1"));
     EXPECT_EQ(Game.PendingResign, c.pending);
     EXPECT_FALSE(GameStepBusy);
-    EXPECT_LT(t.Pumps, 100);
+    EXPECT_EQ(OfferedResign, 0);
   }
 }
 

@@ -137,9 +137,15 @@ TEST_F(LobbyWindowTest, TheConnectionPageIsSmallAndSitsWhereTheLobbyWas) {
   EXPECT_EQ(shot.pixelColor(3, 3), QColor(Qt::white));  // Shape1 behind the fields
   EXPECT_EQ(shot.pixelColor(318, 140), QColor(Qt::white));
 
+  // The stored place counts when the size is set; until the size changes
+  // again, the window stays where the user put it.
   S::Display::Xserv = 100;
   S::Display::Yserv = 50;
   lobby->UpdateControls();
+  EXPECT_EQ(lobby->pos(), QPoint((800 - 321) / 2, (800 - 193) / 2));
+  delete lobby;
+  Make();
+  lobby->show();
   EXPECT_EQ(lobby->pos(), QPoint(100 + (640 - 321) / 2, 50 + (480 - 193) / 2));
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "lobby/base/MessageStore.h"
+
 #include "net/support/NetFixture.h"
 
 using namespace net;
@@ -247,6 +249,22 @@ TEST_F(DispatcherTest, StoredMessagesRankingsHistoryAndCards) {
   EXPECT_EQ(lobby::StoredMessageLines,
             (std::vector<std::string>{"0:F:Ann:12 mars 98 14h05:Bonjour: a toi", "1:F:Ann:12 mars 98 12h00:Salut"}));
   EXPECT_TRUE(rec.Called("StoredMessagesEnded"));
+
+  // A full store gives up its oldest unprotected message for a new one; one
+  // of protected messages only keeps them.
+  lobby::StoredMessageLines.clear();
+  for (std::size_t i = 0; i < lobby::kBlockLinesMax; ++i)
+    lobby::StoredMessageLines.push_back(std::to_string(i) + (i == 0 || i == 2 ? ":A:" : ":F:") + "Eve:1 mars 98 12h00:m" +
+                                        std::to_string(i));
+  Dispatch({"GetMess:Bob:12/03/98:14:05:nouveau"});
+  ASSERT_EQ(lobby::StoredMessageLines.size(), lobby::kBlockLinesMax);
+  EXPECT_EQ(lobby::StoredMessageLines[0], "0:A:Eve:1 mars 98 12h00:m0");
+  EXPECT_EQ(lobby::StoredMessageLines[1], "2:A:Eve:1 mars 98 12h00:m2");
+  EXPECT_EQ(lobby::StoredMessageLines.back(), "1000:F:Bob:12 mars 98 14h05:nouveau");
+  for (std::string& line : lobby::StoredMessageLines) line = lobby::WithMessageFlag(line, 'A');
+  const auto full = lobby::StoredMessageLines;
+  Dispatch({"GetMess:Bob:12/03/98:14:06:encore"});
+  EXPECT_EQ(lobby::StoredMessageLines, full);
 
   lobby::RankingLines = {lobby::PendingListText};
   Dispatch({"Class:1:Ann:1700:300", "Class:Endall"});

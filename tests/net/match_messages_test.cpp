@@ -33,6 +33,11 @@ class MatchMessagesTest : public testing_support::NetTest {
     Windows.ShowPreviewPosition = [this](const std::string& p) { rec.calls.push_back("ShowPreviewPosition " + p); };
     Windows.PreviewAnswered = [this] { rec.calls.push_back("PreviewAnswered"); };
     ServerMessageFlag = false;
+    // The user invited Bob, or accepted his invitation.
+    ForgetAwaitedMatches();
+    AwaitMatchWith("Bob");
+    engine::OfferedResign = 0;
+    engine::RematchAsked = false;
     rec.messages[199] = "Match en %d contre %s";
     rec.messages[200] = "Reprise en %d contre %s";
     rec.messages[297] = "Partie libre contre %s";
@@ -102,11 +107,20 @@ TEST_F(MatchMessagesTest, AStartThatCannotBeUsedChangesNothing) {
     EXPECT_FALSE(rec.Called("CloseLobby 1"));
     TearDown();
   }
-  // No opponent: the game ring is purged instead.
-  SetUp();
-  Dispatch({"Play::5:812:0$"});
-  EXPECT_FALSE(rec.Called("CloseLobby 1"));
-  EXPECT_EQ(rec.sent, (std::vector<std::string>{"@Purge:"}));
+  // No opponent, or one the user neither invited nor accepted, a length no
+  // match has: nothing starts, nothing is shown or sent.
+  for (const std::string& m : std::vector<std::string>{"Play::5:812:0$", "Play:Eve:5:812:0$", "Play:Bob:0:812:0$",
+                                                       "Play:Bob:15000:812:0$", "Play:Bob:5:-1:0$",
+                                                       "Replay:Eve:0:3:1:7:N:815:" + std::string(kPosition) + "$"}) {
+    SCOPED_TRACE(m);
+    SetUp();
+    Dispatch({m});
+    EXPECT_TRUE(engine::Game.OpponentName.empty());
+    EXPECT_TRUE(rec.boxes.empty());
+    EXPECT_TRUE(rec.sent.empty());
+    EXPECT_FALSE(rec.Called("CloseLobby 1"));
+    TearDown();
+  }
   // A start while a match runs would take its game traffic elsewhere.
   SetUp();
   Playing();
@@ -179,7 +193,9 @@ TEST_F(MatchMessagesTest, ResignOkAnswersOnlyTheUsersOwnResignation) {
   EXPECT_EQ(engine::Game.PendingResign, 0);
   EXPECT_FALSE(engine::Game.GameDropped);
   engine::Game.PendingResign = engine::kPendingResignWaiting;
-  Dispatch({"ResignOk:-1000", "ResignOk:7"});
+  engine::OfferedResign = 2;
+  // Values the rules do not know, or more than the user offered.
+  Dispatch({"ResignOk:-1000", "ResignOk:7", "ResignOk:3", "ResignOk:1000", "ResignOk:1"});
   EXPECT_EQ(engine::Game.PendingResign, engine::kPendingResignWaiting);
   Dispatch({"ResignOk:2"});
   EXPECT_EQ(engine::Game.PendingResign, -2);

@@ -49,7 +49,14 @@ standard input closes. It keeps:
               any invitation (the inviter waits for the game start) and then
               sends the texts T1, T2... as its game messages ("\\u00XX"
               escapes allowed); a first text "@Replay:<position>" resumes
-              the match from that position instead; it answers nothing else
+              the match from that position instead; a text "?P" holds the
+              texts after it until the opponent sends the bot a message
+              that begins with P; it answers nothing else
+  hostile     --hostile P=TEXT sends TEXT (the bytes as they stand) to a
+              session each time it gives a command that begins with P,
+              after the command's own answer
+  busy        --every MS=TEXT sends TEXT to every logged-in session each MS
+              milliseconds (a server that never falls silent)
   chat        "@SMes:All:<text>" gives every other session
               "#SMes:A(<nick>)<text>"; "@Silent:T"/"@Silent:F" are accepted
   stored      "@Mess:<name>:<text>" keeps a message for that nickname (case
@@ -62,7 +69,9 @@ cards       "@GetInfo:<nick>" answers "#GetInfo:", "#GetInfo2:" (country,
               position, photo) from the
               card the player uploaded with "@SetInfo:" (nick, password,
               name, text, sex, text, flags) and "@Pays:" (country, e-mail,
-              position), else a card with empty texts, country FR, no photo
+              position), else a card with empty texts, country FR, no photo; "@GetInfo2:<nick>"
+              answers the same card with "#GetInfoI:", "#GetInfo2I:",
+              "#SummaryI:" (the inviter's card)
 rankings    "@Class:20", "@ClassE:20" (players by rating, by experience),
               "@ClassP:<code>" (those of a country) answer one "#Class:" line
               "place:nick:rating:exp:+won -lost +0:country" each, ties
@@ -156,6 +165,8 @@ class ScriptedBot(Player):
         super().__init__(world, nick, str(world.next_sid()))
         self.state = 0
         self.texts = texts
+        self.opponent = None
+        self.held = []
 
     def invited(self, inviter, length, text):
         texts = list(self.texts)
@@ -167,9 +178,20 @@ class ScriptedBot(Player):
             inviter.deliver(b(f"#Replay:{self.nick}:1:0:0:{length}:N:{match.number}:{position}$|"))
         else:
             match = self.world.start_match(inviter, self, length, text, first_sends=self)
-        for t in texts:
-            self.world.relay(self, inviter, t)
+        self.opponent = inviter
+        self.held = texts
+        self.send_until_held()
         return match
+
+    def send_until_held(self):
+        while self.held and not self.held[0].startswith("?"):
+            self.world.relay(self, self.opponent, self.held.pop(0))
+
+    def deliver(self, data):
+        for piece in data.decode("latin-1").split("|"):
+            if self.held and piece and piece.startswith(self.held[0][1:]):
+                self.held.pop(0)
+                self.send_until_held()
 
 
 class Resident(Player):
@@ -269,8 +291,10 @@ class Match:
 
 class World:
     def __init__(self, version=20, no_answer=(), bots=None, log_path=None, accounts_path=None, ok_acks=False,
-                 residents=(), live=()):
+                 residents=(), live=(), hostile=()):
         self.version = version
+        # (command prefix, bytes): what a hostile server adds to its answers.
+        self.hostile = [(prefix, text.encode("latin-1")) for prefix, text in hostile]
         self.ok_acks = ok_acks
         self.back_once = False
         # With an accounts file the service has accounts: the sign-up desk
@@ -295,7 +319,7 @@ class World:
             self.players.append(Resident(self, nick))
         self.commands = [
             ("@Ver:", self.on_ver), ("@New:", self.on_new), ("@Ask", self.on_ask), ("@See:", self.on_see),
-            ("@Match:", self.on_match_list), ("@GetInfo:", self.on_getinfo), ("@Dispo:", self.on_dispo),
+            ("@Match:", self.on_match_list), ("@GetInfo:", self.on_getinfo), ("@GetInfo2:", self.on_getinfo2), ("@Dispo:", self.on_dispo),
             ("@NoInv:", self.on_dispo), ("@Inv:", self.on_inv), ("@Play:", self.on_play), ("@Replay:", self.on_replay),
             ("@Refuse:", self.on_refuse), ("@CancelInv:", self.on_cancel), ("@GetS:", self.on_gets),
             ("@STo:", self.on_sto), ("@SToS:", self.on_stos), ("@SToSP:", self.on_stos),
@@ -433,6 +457,9 @@ class World:
         for prefix, handler in self.commands:
             if command.startswith(prefix):
                 handler(s, command[len(prefix):])
+                for trigger, text in self.hostile:
+                    if command.startswith(trigger):
+                        s.deliver(text)
                 return
         self.violations.append(f"unknown command from {s.nick}: {command!r}")
 
@@ -528,17 +555,21 @@ class World:
         s.deliver(b(f"#Replay:{COMPUTER}:1:{a}:{c}:{m.length}:{'Y' if m.crawford else 'N'}:{m.number}:{m.position}$|"))
         self.broadcast(b(f"#See:{m.line()}|"))
 
-    def on_getinfo(self, s, rest):
+    def on_getinfo(self, s, rest, mark=""):
         p = self.find(rest)
         if not p:
             return
         card = self.cards.get(p.nick.upper(), {})
         country = card.get("country", "FR")
-        s.deliver(b(f"#GetInfo:{card.get('name', '')}:{card.get('text1', '')}:{card.get('sex', '')}:"
+        s.deliver(b(f"#GetInfo{mark}:{card.get('name', '')}:{card.get('text1', '')}:{card.get('sex', '')}:"
                     f"{card.get('text2', '')}:{p.rating}:{p.exp}:{card.get('flags', 'TTFTF')}:{country}:|"
-                    f"#GetInfo2:{country}::{p.nick}|"
-                    f"#Summary:F0 O{p.exp} M0:{time.strftime('%d-%m-%y %H:%M')}:127.0.0.1:{card.get('email', '')}:"
-                    f"{card.get('position', '')}:{card.get('photo', '')}|"))
+                    f"#GetInfo2{mark}:{country}::{p.nick}|"
+                    f"#Summary{mark}:F0 O{p.exp} M0:{time.strftime('%d-%m-%y %H:%M')}:127.0.0.1:"
+                    f"{card.get('email', '')}:{card.get('position', '')}:{card.get('photo', '')}|"))
+
+    def on_getinfo2(self, s, rest):
+        # The inviter's card: the same card, its messages marked "I".
+        self.on_getinfo(s, rest, "I")
 
     def on_setinfo(self, s, rest):
         f = rest.split(":")
@@ -831,14 +862,26 @@ def parse_bots(entries):
     return bots
 
 
-def serve(listener, world, deadline):
-    """Runs the world over the listener until the deadline."""
+def serve(listener, world, deadline, every=()):
+    """Runs the world over the listener until the deadline; `every` holds
+    (milliseconds, bytes) sent to each logged-in session that often."""
     sessions = {}
     count = 0
+    next_at = [time.monotonic() + ms / 1000.0 for ms, _ in every]
     try:
         while time.monotonic() < deadline:
+            now = time.monotonic()
+            for i, (ms, text) in enumerate(every):
+                if now >= next_at[i]:
+                    next_at[i] = now + ms / 1000.0
+                    for s in list(sessions.values()):
+                        if s.logged_in:
+                            s.deliver(text)
             socks = [listener] + [s.conn for s in sessions.values() if s.conn is not None]
-            ready, _, _ = select.select(socks, [], [], min(0.5, max(0.0, deadline - time.monotonic())))
+            wait = min(0.5, max(0.0, deadline - time.monotonic()))
+            if next_at:
+                wait = max(0.0, min(wait, min(next_at) - time.monotonic()))
+            ready, _, _ = select.select(socks, [], [], wait)
             for sock in ready:
                 if sock is listener:
                     conn, _ = listener.accept()

@@ -186,13 +186,18 @@ def run_model(args):
         threading.Thread(target=watch_stdin, daemon=True).start()
     world = model_world.World(args.version, [n for n in args.no_answer.split(",") if n],
                               model_world.parse_bots(args.bot), args.log, args.accounts, args.ok_acks,
-                              args.resident or (), args.live or ())
+                              args.resident or (), args.live or (),
+                              [h.partition("=")[::2] for h in args.hostile or ()])
     world.back_once = args.back_once
     world.after_login = "".join(args.after_login or ()).encode("latin-1")
     if args.crowd:
         players, _, matches = args.crowd.partition(",")
         model_world.populate(world, int(players), int(matches or 0))
-    model_world.serve(listener, world, time.monotonic() + args.max_seconds)
+    every = []
+    for entry in args.every or ():
+        ms, _, text = entry.partition("=")
+        every.append((int(ms), text.encode("latin-1")))
+    model_world.serve(listener, world, time.monotonic() + args.max_seconds, every)
     sys.stdout.flush()
     os._exit(0)
 
@@ -207,6 +212,8 @@ def main():
     parser.add_argument("--resident", action="append", help="model mode: a resident player that plays invitations")
     parser.add_argument("--live", action="append", help="model mode: First,Second,length,s1,s2,position[,date]")
     parser.add_argument("--bot", action="append", help="model mode: Name=TEXT,TEXT a scripted opponent")
+    parser.add_argument("--hostile", action="append", help="model mode: PREFIX=TEXT sent after each such command")
+    parser.add_argument("--every", action="append", help="model mode: MS=TEXT sent to each session every MS ms")
     parser.add_argument("--ok-acks", action="store_true", help="model mode: \"ok\" after each relayed game message")
     parser.add_argument("--accounts", help="model mode: accounts kept in this JSON file, made by sign-up")
     parser.add_argument("--crowd", help="model mode: PLAYERS,MATCHES listed players and live matches among them")
