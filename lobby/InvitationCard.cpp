@@ -1,5 +1,6 @@
 // The inviter's card on the invitation dialog's received page: the answer
 // marked "I" to the card request, shown in the dialog's small card panel.
+#include <QEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -26,7 +27,31 @@ namespace {
 
 QString Q(std::string_view text) { return platform::ToQString(text); }
 
-constexpr int kMsgPhotoNone = 344, kMsgPhotoChecked = 345, kMsgPhotoLoading = 346;
+constexpr int kMsgPhotoNone = 344, kMsgPhotoChecked = 345, kMsgPhotoLoading = 346, kMsgPhotoFetching = 347;
+
+// The photo named by the card shown.
+std::string CardPhoto;
+
+std::filesystem::path PhotoFile(const std::string& photo) { return engine::DataFolder / "IMAGES" / photo; }
+
+// A double click on the photo or its status: the photo is fetched when it
+// is known, checked and not here yet.
+void FetchCardPhoto() {
+  if (!InvDlg) return;
+  Ui::TInvDlg& ui = *InvDlg->ui;
+  if (CardPhoto.empty() || CardPhoto == "X" || !ui.LabelD->isVisible()) return;
+  ui.LabelD->setText(Q(MessageText(kMsgPhotoFetching)));
+  net::DownloadPhoto(CardPhoto);
+}
+
+class DoubleClickWatch : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonDblClick) FetchCardPhoto();
+    return false;
+  }
+};
 
 // The rest of the card beside the photo; made once per dialog.
 QLabel* DetailsLabel(Ui::TInvDlg& ui) {
@@ -73,7 +98,10 @@ void ShowCardPhotoAndFlag(Ui::TInvDlg& ui, const std::string& country, const std
   ui.LabelD->show();
   ui.LFimage1->SetStretched(components::stImgRatio);
   ui.LFimage1->SetCenter(true);
-  const std::filesystem::path file = engine::DataFolder / "IMAGES" / photo;
+  CardPhoto = photo;
+  ui.LFimage1->OnDblClick = FetchCardPhoto;
+  if (!ui.LabelD->findChild<DoubleClickWatch*>()) ui.LabelD->installEventFilter(new DoubleClickWatch(ui.LabelD));
+  const std::filesystem::path file = PhotoFile(photo);
   std::error_code error;
   if (net::IsSafePhotoName(photo) && std::filesystem::is_regular_file(file, error) &&
       ui.LFimage1->LoadFromFile(file.string())) {
@@ -107,6 +135,11 @@ void ShowInvitationPlayerInfo() {
 
 void InstallInvitationCard() {
   net::Windows.ShowInvitationPlayerInfo = ShowInvitationPlayerInfo;
+  net::PhotoWindows.PhotoArrived = [before = net::PhotoWindows.PhotoArrived](const std::string& name) {
+    before(name);
+    if (!InvDlg || name != CardPhoto || !net::IsSafePhotoName(name)) return;
+    if (InvDlg->ui->LFimage1->LoadFromFile(PhotoFile(name).string())) InvDlg->ui->LabelD->hide();
+  };
   net::Windows.InvitationCardShown = [] { return InvDlg && !InvDlg->ui->Label17->text().isEmpty(); };
 }
 
