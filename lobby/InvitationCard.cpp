@@ -30,6 +30,30 @@ QString Q(std::string_view text) { return platform::ToQString(text); }
 
 constexpr int kMsgPhotoNone = 344, kMsgPhotoChecked = 345, kMsgPhotoLoading = 346, kMsgPhotoFetching = 347;
 
+// The photo named by the card shown.
+std::string CardPhoto;
+
+std::filesystem::path PhotoFile(const std::string& photo) { return engine::DataFolder / "IMAGES" / photo; }
+
+// A double click on the photo or its status: the photo is fetched when it
+// is known, checked and not here yet.
+void FetchCardPhoto() {
+  if (!InvDlg) return;
+  Ui::TInvDlg& ui = *InvDlg->ui;
+  if (CardPhoto.empty() || CardPhoto == "X" || !ui.LabelD->isVisible()) return;
+  ui.LabelD->setText(Q(MessageText(kMsgPhotoFetching)));
+  net::DownloadPhoto(CardPhoto);
+}
+
+class DoubleClickWatch : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonDblClick) FetchCardPhoto();
+    return false;
+  }
+};
+
 // The rest of the card beside the photo; made once per dialog.
 QLabel* DetailsLabel(Ui::TInvDlg& ui) {
   if (auto* label = ui.Panel7->findChild<QLabel*>("Label24")) return label;
@@ -75,7 +99,10 @@ void ShowCardPhotoAndFlag(Ui::TInvDlg& ui, const std::string& country, const std
   ui.LabelD->show();
   ui.LFimage1->SetStretched(components::stImgRatio);
   ui.LFimage1->SetCenter(true);
-  const std::filesystem::path file = engine::DataFolder / "IMAGES" / photo;
+  CardPhoto = photo;
+  ui.LFimage1->OnDblClick = FetchCardPhoto;
+  if (!ui.LabelD->findChild<DoubleClickWatch*>()) ui.LabelD->installEventFilter(new DoubleClickWatch(ui.LabelD));
+  const std::filesystem::path file = PhotoFile(photo);
   std::error_code error;
   if (net::IsSafePhotoName(photo) && std::filesystem::is_regular_file(file, error) &&
       ui.LFimage1->LoadFromFile(file.string())) {
@@ -88,8 +115,7 @@ void ShowCardPhotoAndFlag(Ui::TInvDlg& ui, const std::string& country, const std
   else ui.Image3->setPixmap(flag);
 }
 
-// A click on the card panel asks for the card while none is shown; a double
-// click on the photo that waits to be loaded fetches it.
+// A click on the card panel asks for the card while none is shown.
 class CardClicks : public QObject {
  public:
   explicit CardClicks(TInvDlg& dialog) : QObject(&dialog), dialog_(dialog) {
@@ -99,16 +125,8 @@ class CardClicks : public QObject {
   }
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
+  bool eventFilter(QObject*, QEvent* event) override {
     Ui::TInvDlg& ui = *dialog_.ui;
-    if (event->type() == QEvent::MouseButtonDblClick && (watched == ui.LFimage1 || watched == ui.LabelD)) {
-      const std::string photo = dialog_.property("photoFile").toString().toStdString();
-      if (!photo.empty() && photo != "X" && ui.LabelD->isVisible()) {
-        ui.LabelD->setText(Q(MessageText(kMsgPhotoFetching)));
-        net::DownloadPhoto(photo);
-      }
-      return true;
-    }
     if (event->type() == QEvent::MouseButtonRelease && ui.Label17->text().isEmpty()) {
       net::InviterInfoText.clear();
       net::InviterInfo2Text.clear();
@@ -139,7 +157,6 @@ void ShowInvitationPlayerInfo() {
   Ui::TInvDlg& ui = *InvDlg->ui;
   ui.Label17->setText(Q(TrimCopy(card.FullName).empty() ? std::string("??????") : card.FullName));
   ShowCardPhotoAndFlag(ui, card.Country, card.Photo);
-  InvDlg->setProperty("photoFile", QString::fromStdString(card.Photo));
   DetailsLabel(ui)->setText(Q(card.Nickname + "\n" + FormatRating(card.Rating) + " / " + std::to_string(card.Experience)));
   QLabel* marks = MarksLabel(ui);
   marks->setPixmap(Marks(card));
@@ -153,6 +170,11 @@ void ShowInvitationPlayerInfo() {
 
 void InstallInvitationCard() {
   net::Windows.ShowInvitationPlayerInfo = ShowInvitationPlayerInfo;
+  net::PhotoWindows.PhotoArrived = [before = net::PhotoWindows.PhotoArrived](const std::string& name) {
+    before(name);
+    if (!InvDlg || name != CardPhoto || !net::IsSafePhotoName(name)) return;
+    if (InvDlg->ui->LFimage1->LoadFromFile(PhotoFile(name).string())) InvDlg->ui->LabelD->hide();
+  };
   net::Windows.InvitationCardShown = [] { return InvDlg && !InvDlg->ui->Label17->text().isEmpty(); };
 }
 

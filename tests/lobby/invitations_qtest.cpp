@@ -25,6 +25,7 @@
 #include "lobby/support/Screenshots.h"
 #include "net/Connection.h"
 #include "net/Dispatcher.h"
+#include "net/PhotoDownload.h"
 #include "net/Outgoing.h"
 #include "net/ServerEvents.h"
 #include "net/Windows.h"
@@ -276,6 +277,46 @@ TEST_F(InvitationsTest, ALostConnectionWhileWaitingClosesTheDialogAndTheLobbyOnc
   EXPECT_EQ(InvDlg, nullptr);
   EXPECT_FALSE(lobby->isVisible());
   EXPECT_EQ(sent, (std::vector<std::string>{"@Inv:Ann:1$"}));  // no cancel sent into a lost connection
+}
+
+// The inviter's photo not here yet: a double click on it asks for it and
+// says so; once it has come it shows in the card panel.
+TEST_F(InvitationsTest, TheInvitersPhotoIsFetchedOnADoubleClick) {
+  TempFolder tmp;
+  const auto savedData = engine::DataFolder;
+  engine::DataFolder = tmp.path();
+  std::filesystem::create_directories(tmp.path() / "IMAGES");
+  ReceivedInvitations.Lines = {"Bob : 5$"};
+  Script script;
+  script.Then([&](TInvDlg& d) {
+    net::DispatchServerMessage("GetInfoI:Bob B::M::1500:3:TTFTT:FR");
+    net::DispatchServerMessage("SummaryI:F0 O0 M0:01-12-26 10:00:1.2.3.4::1/2/3:bob.jpg");
+    ASSERT_TRUE(d.ui->LabelD->isVisible());
+    EXPECT_EQ(d.ui->LabelD->text(), "m346");
+    EXPECT_FALSE(d.ui->LFimage1->HasPicture());
+    QTest::mouseDClick(d.ui->LFimage1, Qt::LeftButton);
+    EXPECT_EQ(d.ui->LabelD->text(), "m347");
+    QImage photo(80, 100, QImage::Format_RGB32);
+    photo.fill(Qt::blue);
+    ASSERT_TRUE(photo.save(QString::fromStdString((tmp.path() / "IMAGES" / "bob.jpg").string()), "JPG", 100));
+    net::PhotoWindows.PhotoArrived("other.jpg");
+    EXPECT_FALSE(d.ui->LFimage1->HasPicture());
+    net::PhotoWindows.PhotoArrived("bob.jpg");
+    EXPECT_TRUE(d.ui->LFimage1->HasPicture());
+    EXPECT_FALSE(d.ui->LabelD->isVisible());
+    const QImage shot = d.grab().toImage();
+    const QColor c = shot.pixelColor(d.ui->LFimage1->mapTo(&d, d.ui->LFimage1->rect().center()));
+    EXPECT_TRUE(c.blue() > 220 && c.red() < 40 && c.green() < 40) << c.name().toStdString();
+    QTest::mouseClick(d.ui->Button5, Qt::LeftButton);
+  });
+  script.Start();
+  QTest::qWait(1300);  // the lobby's one-second poll
+  EXPECT_TRUE(script.Done());
+  engine::DataFolder = savedData;
+  // The dispatcher keeps an inviter's card until the next invitation.
+  net::InviterInfoText.clear();
+  net::InviterInfo2Text.clear();
+  net::InviterSummaryText.clear();
 }
 
 // The inviter's card, asked for by the server's "I" answers, fills the
