@@ -1,6 +1,7 @@
 #include "components/DialogFont.h"
 
 #include <QPalette>
+#include <QSet>
 #include <QWidget>
 
 namespace components {
@@ -16,11 +17,20 @@ void SetDialogFont(QWidget* window) {
   window->setFont(font);
   // Under a style sheet a control does not take its window's font: it is
   // given the face and size itself (a font the sheet names still wins, and
-  // a font of its own is kept).
-  for (QWidget* child : window->findChildren<QWidget*>()) {
+  // a font of its own is kept, and so is the font the parts of such a
+  // control, a list's viewport say, take from it).
+  const QList<QWidget*> children = window->findChildren<QWidget*>();
+  QSet<const QWidget*> ownFont;
+  for (const QWidget* child : children)
+    if (child->testAttribute(Qt::WA_SetFont)) ownFont.insert(child);
+  const auto keepsItsFont = [&](const QWidget* w) {
+    for (; w && w != window; w = w->parentWidget())
+      if (ownFont.contains(w)) return true;
+    return false;
+  };
+  for (QWidget* child : children) {
     QFont own = child->font();
-    if (child->testAttribute(Qt::WA_SetFont) || (own.family() == font.family() && own.pixelSize() == kDialogFontPixels))
-      continue;
+    if (keepsItsFont(child) || (own.family() == font.family() && own.pixelSize() == kDialogFontPixels)) continue;
     own.setFamily(font.family());
     own.setPixelSize(kDialogFontPixels);
     child->setFont(own);
