@@ -5,6 +5,7 @@
 // browser is the desktop's, started through its desktop file's Exec line.
 // With no browser at all, giving up the path question reports nothing.
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -177,6 +178,12 @@ TEST_F(BannerOnline, GivingUpThePathQuestionReportsNothing) {
   user.When([] { return PathQuestion() != nullptr; }, [] {
     const QImage shot = PathQuestion()->grab().toImage();
     shot.save(ScreenshotPath("browser_path_question_fr.png"));
+    // The question is read whole.
+    const auto* label = PathQuestion()->findChild<QLabel*>("Label1");
+    ASSERT_TRUE(label);
+    EXPECT_TRUE(label->wordWrap() ? label->heightForWidth(label->width()) <= label->height()
+                                  : label->sizeHint().width() <= label->width())
+        << label->text().toStdString();
     Answer(PathQuestion(), "Button2");
   });
   // Whatever follows the question comes at once, before the lobby is the
