@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QTest>
 #include <QTimer>
+#include <QFontMetrics>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -91,6 +92,9 @@ TEST_F(HistoryTest, LinesArriveColouredAndSort) {
     ASSERT_EQ(shot.size(), ui.ListBox1->viewport()->size());
     EXPECT_GT(Pixels(shot, 0, 13, QColor(0, 128, 0)), 10);    // won
     EXPECT_GT(Pixels(shot, 13, 13, QColor(255, 0, 0)), 10);   // lost
+    // The date and time end before the opponent's column.
+    const QFontMetrics metrics(ui.ListBox1->viewport()->font());
+    EXPECT_LT(2 + metrics.horizontalAdvance("03/02/26 10:15"), ui.Header1->GetSectionWidth(0));
     EXPECT_EQ(Pixels(shot, 26, 13, QColor(255, 0, 0)) + Pixels(shot, 26, 13, QColor(0, 128, 0)), 0);
     const QImage whole = history.grab().toImage();
     whole.save(testing_support::ScreenshotPath("history_dialog_fr.png"));
