@@ -86,12 +86,15 @@ TEST_F(LoginAskedAgain, TheSameLoginGoesAgainAndTheUserStaysInTheLobby) {
 
 // Match starts that answer nothing of the user's: no invitation, an empty
 // opponent, numbers that are none, a name too long, a resume nobody asked
-// for. None shows a box or leaves the lobby, and nothing is sent for them.
+// for; and previews nobody asked for. None shows a box or leaves the
+// lobby, and nothing is sent for them.
 struct UnaskedStarts : HostileServer {
   UnaskedStarts()
       : HostileServer("#Play:Bob:5:812:0$Bonne chance|#Play::5:813:0$|#Play:Bob:x:814:0$|#Play:" +
                       std::string(60, 'B') + ":5:815:0$|#Replay:Bob:0:3:1:7:N:816:" +
-                      "1PNPPPPUPSPPPKUPPPMPKPPPPRP!!:1:539793813$|#Add:Marker:1500/0:M TFR|") {}
+                      "1PNPPPPUPSPPPKUPPPMPKPPPPRP!!:1:539793813$|"
+                      "#SetPos:1PNPPPPUPSPPPKUPPPMPKPPPPRP!!:1:539793813|"
+                      "#SeePos:1:1PNPPPPUPSPPPKUPPPMPKPPPPRP!!:1:539793813|#Add:Marker:1500/0:M TFR|") {}
 };
 
 TEST_F(UnaskedStarts, NoneShowsABoxOrLeavesTheLobby) {
