@@ -230,11 +230,13 @@ TEST_F(MatchMessagesTest, RefuseFindsTheSentInvitation) {
 }
 
 TEST_F(MatchMessagesTest, WatchingTakesTheMatchAndItsPosition) {
+  OpponentSessionId = "812";  // the opponent of the user's last match
   Dispatch({"Watch:Ann:Bob:2:1:5:N:801:" + std::string(kPosition), "WatchS:" + std::string(kPosition)});
   EXPECT_EQ(engine::Game.OpponentName, "Ann");
   EXPECT_EQ(SecondWatchedPlayer, "Bob");
   EXPECT_EQ(engine::Game.ResumedScores, (std::array<int, 2>{2, 1}));
   EXPECT_TRUE(engine::Game.Spectator);
+  EXPECT_TRUE(OpponentSessionId.empty());
   EXPECT_TRUE(rec.Called("CloseLobby 1"));
   // A position that cannot be one starts nothing.
   SetUp();
