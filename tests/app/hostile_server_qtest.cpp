@@ -138,7 +138,9 @@ TEST_F(NoticeOpen, TheProgramSleepsWhileItWaits) {
   UserScript user;
   apptest::LogInFromLobby(user, "Tester", "secret");
   int wakes = 0, ticks = 0;
-  QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, [&wakes] { ++wakes; });
+  QObject counting;  // ends the count with the test
+  QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, &counting,
+                   [&wakes] { ++wakes; });
   QTimer ticker;
   QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
   const auto noticeOpen = [] {
