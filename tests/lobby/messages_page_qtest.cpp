@@ -112,9 +112,12 @@ TEST_F(MessagesPageTest, FetchedPiecesShowAsOneMessageAndReachTheStore) {
   EXPECT_TRUE((*again)[3].Read);    // Ann's first piece, fetched first, stored last
   EXPECT_EQ((*again)[0].Sender, "Bob");
 
-  // The connection closes: the lists go, and the next login reads the store.
+  // The connection closes, here while a fetch waits for its end: the lists
+  // go, "Mettre à jour" can ask again, and the next login reads the store.
+  page->ui->Button14->setEnabled(false);
   net::SocketOps.ClearMessageStoreLoaded();
   EXPECT_EQ(page->ui->ListBox9->count(), 0);
+  EXPECT_TRUE(page->ui->Button14->isEnabled());
   Others.LoadMessages();
   EXPECT_EQ(Shown(), (std::vector<std::string>{"Bob", "Ann"}));
 }
