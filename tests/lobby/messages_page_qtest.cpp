@@ -163,9 +163,12 @@ TEST_F(MessagesPageTest, NewMessagesAndRepliesGoOutInPieces) {
               d.ui->Memo1->setPlainText(QString(450, 'm'));
               QTest::mouseClick(d.ui->Button1, Qt::LeftButton);
             })
-      .When("MailDlg", [](QWidget* w) {
+      // The reply's dialog, not the first one still closing: its recipient
+      // is the sender of the message answered.
+      .When([](QWidget* w) {
+        return w->objectName() == QLatin1String("MailDlg") && static_cast<TMailDlg*>(w)->ui->Edit1->text() == "Ann";
+      }, [](QWidget* w) {
         auto& d = *static_cast<TMailDlg*>(w);
-        EXPECT_EQ(d.ui->Edit1->text(), "Ann");
         EXPECT_TRUE(d.ui->Edit1->isEnabled());
         EXPECT_EQ(d.ui->Memo1->toPlainText(), "\n-----------\nsalut");
         EXPECT_EQ(d.ui->Memo1->textCursor().position(), 0);
