@@ -2,6 +2,8 @@
 
 #include <QStyledItemDelegate>
 #include <QStylePainter>
+
+#include "board/MainForm.h"
 #include "lobby/Install.h"
 
 #include <QLabel>
@@ -189,6 +191,8 @@ void TInvDlg::SetPage(int page) {
   const QSize size = ui->Notebook1->currentWidget()->minimumSize();
   ui->Notebook1->setGeometry(0, 0, size.width(), size.height());
   setFixedSize(size);
+  // Each page has its own size: placed again, the dialog stays centred.
+  if (board::MainForm) board::MainForm->PlaceDialog(this);
   if (page == kPageCompose || page == kPageCancelled) Timer1->start();
 }
 

@@ -163,8 +163,12 @@ TEST_F(RefusingPlayer, TheRefusedPageSaysWhoRefused) {
     QTest::mouseClick(lobby::InvDlg->ui->Button4, Qt::LeftButton);
   });
   QString refused;
-  user.When([] { return lobby::InvDlg && lobby::InvDlg->Page() == lobby::kPageRefused; }, [&refused] {
+  QPoint lobbyCentre, dialogCentre;
+  user.When([] { return lobby::InvDlg && lobby::InvDlg->Page() == lobby::kPageRefused; }, [&] {
     refused = lobby::InvDlg->ui->Label8->text();
+    // The smaller page is placed again over the lobby.
+    lobbyCentre = lobby::ServDlg->geometry().center();
+    dialogCentre = lobby::InvDlg->geometry().center();
     lobby::InvDlg->grab().save(apptest::ScreenshotPath("invitation_refused_online_fr.png"));
     QTest::mouseClick(lobby::InvDlg->ui->Button8, Qt::LeftButton);
   });
@@ -173,6 +177,8 @@ TEST_F(RefusingPlayer, TheRefusedPageSaysWhoRefused) {
   EXPECT_EQ(RunProgram(), 0) << fatal;
   EXPECT_EQ(user.Done(), user.Size());
   EXPECT_EQ(refused, QString::fromUtf8("Joueur0001 a refusé votre invitation :"));
+  EXPECT_LE((lobbyCentre - dialogCentre).manhattanLength(), 2) << lobbyCentre.x() << "," << lobbyCentre.y() << " "
+                                                              << dialogCentre.x() << "," << dialogCentre.y();
 }
 
 }  // namespace
