@@ -306,3 +306,41 @@ TEST_F(ColumnWidths, TheListsKeepTheirColumnWidths) {
 }
 
 }  // namespace
+
+namespace {
+
+class EnglishLobby : public apptest::OnlineProgram {
+ protected:
+  void SetUp() override {
+    OnlineProgram::SetUp();
+    Settings("Tester", 2);
+  }
+};
+
+// The own card tab's commands in English, each caption whole.
+TEST_F(EnglishLobby, TheOwnCardCommandsAreTranslatedAndWhole) {
+  UserScript user;
+  apptest::LogInFromLobby(user, "Tester", "secret");
+  std::vector<std::string> captions, cut;
+  user.When([] { return apptest::LobbyShowsPlayer("Tester") && QApplication::activeModalWidget() == lobby::ServDlg; },
+            [&] {
+              apptest::ClickTab(lobby::ServDlg->ui->TabbedNotebook1, 3);
+              QApplication::processEvents();
+              lobby::ServDlg->grab().save(apptest::ScreenshotPath("lobby_own_card_commands_en.png"));
+              for (const char* name : {"BitBtn3", "BitBtn4", "BitBtn7", "BitBtn8", "BitBtn9"}) {
+                auto* b = lobby::ServDlg->findChild<QPushButton*>(name);
+                if (!b) continue;
+                captions.push_back(b->text().toStdString());
+                if (b->fontMetrics().horizontalAdvance(b->text().remove('&')) + 12 > b->width()) cut.push_back(name);
+              }
+            });
+  QuitFromLobby(user);
+  user.Start();
+  EXPECT_EQ(RunProgram(), 0) << fatal;
+  EXPECT_EQ(user.Done(), user.Size());
+  EXPECT_EQ(captions, (std::vector<std::string>{"&About...", "&Help", "Server response time", "Offline game",
+                                                "Information about DiceBrook"}));
+  EXPECT_EQ(cut, std::vector<std::string>{});
+}
+
+}  // namespace
