@@ -149,3 +149,35 @@ TEST_F(FirstStart, AnAccountMadeAtOnceStaysWhenTheServerClosesRightAfterItsAnswe
 }
 
 }  // namespace
+
+namespace {
+
+// The server mails the identification number and closes at once: the wizard
+// still turns to asking for the number.
+TEST_F(FirstStart, AMailedNumberIsAskedForWhenTheServerClosesRightAfterItsAnswer) {
+  net::Connected = 0;
+  net::Connecting = false;
+  nettest::ServerProcess server;
+  const std::string script = server.Write(
+      "script.json", R"({"steps": [{"op": "accept"}, {"op": "send", "data": "#Err:1020|"}, {"op": "close"}]})");
+  ASSERT_TRUE(server.Start("practice_server.py", {"--script", QString::fromStdString(script)}, "port"));
+  Settings("", 1, "", "");
+  OnlyServer(data, server.Port());
+  ModalScript steps;
+  bool askedForNumber = false;
+  SignUp(steps)
+      .When("Form3", [](QWidget* w) { Click(w, "Button3"); })
+      .When([](QWidget* w) {
+        return w->objectName() == QLatin1String("Form1") && !w->findChild<QLineEdit*>("Edit5")->isHidden();
+      }, [&askedForNumber](QWidget* w) {
+        askedForNumber = true;
+        static_cast<QDialog*>(w)->done(2);
+      })
+      .When("PresDlg", [](QWidget* w) { Click(w, "BitBtn5"); });
+  steps.Start(40000);
+  EXPECT_EQ(Run([] {}), 1) << fatal;  // no account yet: the program ends
+  EXPECT_TRUE(steps.Done());
+  EXPECT_TRUE(askedForNumber);
+}
+
+}  // namespace
