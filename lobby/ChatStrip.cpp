@@ -171,7 +171,10 @@ void PaintUnread(const board::TMainForm& form, QPainter& p) {
 }  // namespace
 
 void AddStripLine(board::TMainForm& form, const std::string& line) {
-  form.ui->ListBox1->addItem(platform::ToQString(SafeChatLine(line)));
+  QListWidget* strip = form.ui->ListBox1;
+  strip->addItem(platform::ToQString(SafeChatLine(line)));
+  // As long as the chat window's lists: an opponent's flood cannot grow it.
+  while (strip->count() > static_cast<int>(kChatListMax)) delete strip->takeItem(0);
 }
 
 void SpeedButton43Click(board::TMainForm& form) {

@@ -1,4 +1,9 @@
 #include "lobby/Dlginv.h"
+
+#include <QStyledItemDelegate>
+#include <QStylePainter>
+
+#include "board/MainForm.h"
 #include "lobby/Install.h"
 
 #include <QLabel>
@@ -73,6 +78,49 @@ std::string ProposalText(const std::string& codeText, bool* special) {
 
 }  // namespace
 
+namespace {
+
+// What a resumable match's line shows: its score, as the lobby writes
+// scores, not the server's line.
+QString ResumeChoiceText(const QString& line) {
+  return Q(TrimCopy(FormatMatchScore(Trim(After(After(B(line), ':'), '>')), false)));
+}
+
+class ResumeChoiceDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->text = ResumeChoiceText(option->text);
+  }
+};
+
+// The closed combo shows the chosen line the same way.
+class ResumeChoicePaint : public QObject {
+ public:
+  explicit ResumeChoicePaint(QComboBox* box) : QObject(box), box_(box) { box->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::Paint) return false;
+    QStylePainter painter(box_);
+    QStyleOptionComboBox option;
+    option.initFrom(box_);
+    option.editable = false;
+    option.currentText = box_->currentIndex() >= 0 ? ResumeChoiceText(box_->currentText()) : QString();
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+    return true;
+  }
+
+ private:
+  QComboBox* box_;
+};
+
+}  // namespace
+
 TInvDlg::TInvDlg(QWidget* owner) : platform::Dialog(owner), ui(std::make_unique<Ui::TInvDlg>()) {
   ui->setupUi(this);
   platform::PrepareForm(this);
@@ -102,6 +150,8 @@ TInvDlg::TInvDlg(QWidget* owner) : platform::Dialog(owner), ui(std::make_unique<
       if (on) RadioButtonClick(r);
     });
   connect(ui->ComboBox1, qOverload<int>(&QComboBox::activated), this, [this] { ui->RadioButton1->setChecked(true); });
+  ui->ComboBox1->setItemDelegate(new ResumeChoiceDelegate(ui->ComboBox1));
+  new ResumeChoicePaint(ui->ComboBox1);
   connect(ui->SpinEdit1, qOverload<int>(&QSpinBox::valueChanged), this, [this] { ui->RadioButton2->setChecked(true); });
   connect(ui->SpinEdit2, qOverload<int>(&QSpinBox::valueChanged), this, [this] { ui->RadioButton6->setChecked(true); });
   connect(ui->Button4, &QPushButton::clicked, this, &TInvDlg::Button4Click);
@@ -143,6 +193,8 @@ void TInvDlg::SetPage(int page) {
   const QSize size = ui->Notebook1->currentWidget()->minimumSize();
   ui->Notebook1->setGeometry(0, 0, size.width(), size.height());
   setFixedSize(size);
+  // Each page has its own size: placed again, the dialog stays centred.
+  if (board::MainForm) board::MainForm->PlaceDialog(this);
   if (page == kPageCompose || page == kPageCancelled) Timer1->start();
 }
 

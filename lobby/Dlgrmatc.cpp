@@ -1,5 +1,7 @@
 #include "lobby/Dlgrmatc.h"
 
+#include <QCheckBox>
+#include <QEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -47,6 +49,25 @@ std::string Cut(std::string text, std::size_t max) {
 
 }  // namespace
 
+namespace {
+
+// A click on the check box's label ticks or unticks it, as on the box.
+class LabelClicks : public QObject {
+ public:
+  LabelClicks(QLabel* label, QCheckBox* box) : QObject(label), box_(box) { label->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonRelease) box_->click();
+    return false;
+  }
+
+ private:
+  QCheckBox* box_;
+};
+
+}  // namespace
+
 TRMatchDlg::TRMatchDlg(QWidget* owner) : platform::Dialog(owner), ui(std::make_unique<Ui::TRMatchDlg>()) {
   ui->setupUi(this);
   platform::PrepareForm(this);
@@ -89,6 +110,7 @@ TRMatchDlg::TRMatchDlg(QWidget* owner) : platform::Dialog(owner), ui(std::make_u
     else Apperu1Click();
   });
   connect(ui->CheckBox1, &QCheckBox::clicked, this, &TRMatchDlg::CheckBox1Click);
+  new LabelClicks(ui->Label1, ui->CheckBox1);
   connect(ui->Button3, &QPushButton::clicked, this, &TRMatchDlg::Button3Click);
   connect(ui->Button4, &QPushButton::clicked, this, &TRMatchDlg::Apperu1Click);
   connect(ui->Button5, &QPushButton::clicked, this, &TRMatchDlg::Button5Click);

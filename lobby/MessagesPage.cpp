@@ -252,6 +252,9 @@ void InstallMessagesPage(TServDlg* lobby) {
     StoredMessageLines.clear();
     page->ui->ListBox9->clear();
     page->ui->Memo1->clear();
+    // A fetch the closed connection cut off never ends: the next login may
+    // ask again.
+    page->ui->Button14->setEnabled(true);
   };
   Others.LoadMessages = [page] {
     if (LoadMessages()) page->RebuildMessageList();

@@ -241,6 +241,8 @@ void HandleWatchS(const std::string& position) {
     return;
   }
   Game().Spectator = true;
+  // A watcher talks to nobody's session: the last opponent's must not stay.
+  OpponentSessionId.clear();
   Game().SavedPosition = position;
   engine::StartServerMatch();
   SocketOps.CloseLobby(kLobbyResultMatch);

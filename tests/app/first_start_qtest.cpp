@@ -10,6 +10,7 @@
 #include "board/MainForm.h"
 #include "lobby/Install.h"
 #include "lobby/Welcome.h"
+#include "net/Connection.h"
 #include "net/support/ServerProcess.h"
 #include "app/support/ProgramRun.h"
 #include "app/support/UserScript.h"
@@ -33,6 +34,32 @@ void Type(QWidget* w, const char* name, const QString& text) {
   auto* edit = w->findChild<QLineEdit*>(QLatin1String(name));
   ASSERT_NE(edit, nullptr) << name;
   edit->setText(text);
+}
+
+// One server in the settings: the practice service on `port`.
+void OnlyServer(const std::filesystem::path& data, int port) {
+  std::string ini = apptest::ReadFile(data / "QUILLM.INI");
+  ini += "[Serveur]\r\n0=Practice," + std::string("127.0.0.1,") + std::to_string(port) + "\r\n";
+  std::FILE* f = std::fopen((data / "QUILLM.INI").c_str(), "wb");
+  std::fwrite(ini.data(), 1, ini.size(), f);
+  std::fclose(f);
+}
+
+// The welcome screen's sign-up: Newcomer, his password and e-mail, the
+// e-mail confirmed.
+ModalScript& SignUp(ModalScript& script) {
+  return script.When("PresDlg", [](QWidget* w) { Click(w, "BitBtn1"); })
+      .When("Form1",
+            [](QWidget* w) {
+              Type(w, "Edit3", QStringLiteral("new@example.org"));
+              Type(w, "Edit1", QStringLiteral("Newcomer"));
+              Type(w, "Edit2", QStringLiteral("s3cret"));
+              Click(w, "Button1");
+            })
+      .When("VerifDlg", [](QWidget* w) {
+        Type(w, "Edit6", QStringLiteral("new@example.org"));
+        Click(w, "OKBtn");
+      });
 }
 
 TEST_F(FirstStart, WithoutANicknameTheWelcomeScreenComesAndQuittingEnds) {
@@ -60,14 +87,7 @@ TEST_F(FirstStart, ANewAccountIsTheLobbysLogin) {
                             QString::fromStdString(server.Path("server.jsonl")), "--max-seconds", testsupport::kServerSeconds},
                            "game"));
   Settings("", 2, "", "");
-  {
-    // One server: the practice service.
-    std::string ini = apptest::ReadFile(data / "QUILLM.INI");
-    ini += "[Serveur]\r\n0=Practice," + std::string("127.0.0.1,") + std::to_string(server.Port()) + "\r\n";
-    std::FILE* f = std::fopen((data / "QUILLM.INI").c_str(), "wb");
-    std::fwrite(ini.data(), 1, ini.size(), f);
-    std::fclose(f);
-  }
+  OnlyServer(data, server.Port());
   auto number = [&] {
     const std::string text = apptest::ReadFile(accounts);
     const std::size_t id = text.find("\"id\": \"");
@@ -77,19 +97,7 @@ TEST_F(FirstStart, ANewAccountIsTheLobbysLogin) {
 
   ModalScript script;
   std::string lobbyNickname;
-  script.When("PresDlg", [](QWidget* w) { Click(w, "BitBtn1"); })
-      .When("Form1",
-            [](QWidget* w) {
-              Type(w, "Edit3", QStringLiteral("new@example.org"));
-              Type(w, "Edit1", QStringLiteral("Newcomer"));
-              Type(w, "Edit2", QStringLiteral("s3cret"));
-              Click(w, "Button1");
-            })
-      .When("VerifDlg",
-            [](QWidget* w) {
-              Type(w, "Edit6", QStringLiteral("new@example.org"));
-              Click(w, "OKBtn");
-            })
+  SignUp(script)
       .When("Form3", [](QWidget* w) { Click(w, "Button3"); })
       .When([](QWidget* w) { return w->objectName() == QLatin1String("Form1") && !w->findChild<QLineEdit*>("Edit5")->isHidden(); },
             [&number](QWidget* w) {
@@ -123,42 +131,58 @@ TEST_F(FirstStart, ANewAccountIsTheLobbysLogin) {
 // the connection right after: the account is the login of the program,
 // which goes on to the lobby in the language chosen in the wizard.
 TEST_F(FirstStart, AnAccountMadeAtOnceStaysWhenTheServerClosesRightAfterItsAnswer) {
+  net::Connected = 0;  // what an earlier run in this process left
+  net::Connecting = false;
   nettest::ServerProcess server;
   const std::string script = server.Write(
       "script.json", R"({"steps": [{"op": "accept"}, {"op": "send", "data": "#Err:2000|"}, {"op": "close"}]})");
   ASSERT_TRUE(server.Start("practice_server.py", {"--script", QString::fromStdString(script)}, "port"));
   Settings("", 3, "", "");
-  {
-    std::string ini = apptest::ReadFile(data / "QUILLM.INI");
-    ini += "[Serveur]\r\n0=Practice," + std::string("127.0.0.1,") + std::to_string(server.Port()) + "\r\n";
-    std::FILE* f = std::fopen((data / "QUILLM.INI").c_str(), "wb");
-    std::fwrite(ini.data(), 1, ini.size(), f);
-    std::fclose(f);
-  }
+  OnlyServer(data, server.Port());
   ModalScript script2;
   bool reachedLobby = false;
-  script2.When("PresDlg", [](QWidget* w) { Click(w, "BitBtn1"); })
-      .When("Form1",
-            [](QWidget* w) {
-              Type(w, "Edit3", QStringLiteral("new@example.org"));
-              Type(w, "Edit1", QStringLiteral("Newcomer"));
-              Type(w, "Edit2", QStringLiteral("s3cret"));
-              Click(w, "Button1");
-            })
-      .When("VerifDlg",
-            [](QWidget* w) {
-              Type(w, "Edit6", QStringLiteral("new@example.org"));
-              Click(w, "OKBtn");
-            })
+  SignUp(script2)
       .When("Form2", [](QWidget* w) { Click(w, "Button1"); });
   script2.Start(40000);
   const int code = Run([&reachedLobby] { reachedLobby = true; });
   EXPECT_TRUE(script2.Done());
-  EXPECT_NE(code, 1) << fatal;
+  EXPECT_EQ(code, 0) << fatal;  // not 1: a nickname is stored
   EXPECT_TRUE(reachedLobby);
   const std::string ini = apptest::ReadFile(data / "QUILLM.INI");
   EXPECT_NE(ini.find("Login=Newcomer"), std::string::npos) << ini;
   EXPECT_NE(ini.find("Langage=3"), std::string::npos) << ini;
+}
+
+}  // namespace
+
+namespace {
+
+// The server mails the identification number and closes at once: the wizard
+// still turns to asking for the number.
+TEST_F(FirstStart, AMailedNumberIsAskedForWhenTheServerClosesRightAfterItsAnswer) {
+  net::Connected = 0;
+  net::Connecting = false;
+  nettest::ServerProcess server;
+  const std::string script = server.Write(
+      "script.json", R"({"steps": [{"op": "accept"}, {"op": "send", "data": "#Err:1020|"}, {"op": "close"}]})");
+  ASSERT_TRUE(server.Start("practice_server.py", {"--script", QString::fromStdString(script)}, "port"));
+  Settings("", 1, "", "");
+  OnlyServer(data, server.Port());
+  ModalScript steps;
+  bool askedForNumber = false;
+  SignUp(steps)
+      .When("Form3", [](QWidget* w) { Click(w, "Button3"); })
+      .When([](QWidget* w) {
+        return w->objectName() == QLatin1String("Form1") && !w->findChild<QLineEdit*>("Edit5")->isHidden();
+      }, [&askedForNumber](QWidget* w) {
+        askedForNumber = true;
+        static_cast<QDialog*>(w)->done(2);
+      })
+      .When("PresDlg", [](QWidget* w) { Click(w, "BitBtn5"); });
+  steps.Start(40000);
+  EXPECT_EQ(Run([] {}), 1) << fatal;  // no account yet: the program ends
+  EXPECT_TRUE(steps.Done());
+  EXPECT_TRUE(askedForNumber);
 }
 
 }  // namespace

@@ -86,12 +86,15 @@ TEST_F(LoginAskedAgain, TheSameLoginGoesAgainAndTheUserStaysInTheLobby) {
 
 // Match starts that answer nothing of the user's: no invitation, an empty
 // opponent, numbers that are none, a name too long, a resume nobody asked
-// for. None shows a box or leaves the lobby, and nothing is sent for them.
+// for; and previews nobody asked for. None shows a box or leaves the
+// lobby, and nothing is sent for them.
 struct UnaskedStarts : HostileServer {
   UnaskedStarts()
       : HostileServer("#Play:Bob:5:812:0$Bonne chance|#Play::5:813:0$|#Play:Bob:x:814:0$|#Play:" +
                       std::string(60, 'B') + ":5:815:0$|#Replay:Bob:0:3:1:7:N:816:" +
-                      "1PNPPPPUPSPPPKUPPPMPKPPPPRP!!:1:539793813$|#Add:Marker:1500/0:M TFR|") {}
+                      "1PNPPPPUPSPPPKUPPPMPKPPPPRP!!:1:539793813$|"
+                      "#SetPos:1PNPPPPUPSPPPKUPPPMPKPPPPRP!!:1:539793813|"
+                      "#SeePos:1:1PNPPPPUPSPPPKUPPPMPKPPPPRP!!:1:539793813|#Add:Marker:1500/0:M TFR|") {}
 };
 
 TEST_F(UnaskedStarts, NoneShowsABoxOrLeavesTheLobby) {
@@ -135,7 +138,9 @@ TEST_F(NoticeOpen, TheProgramSleepsWhileItWaits) {
   UserScript user;
   apptest::LogInFromLobby(user, "Tester", "secret");
   int wakes = 0, ticks = 0;
-  QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, [&wakes] { ++wakes; });
+  QObject counting;  // ends the count with the test
+  QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, &counting,
+                   [&wakes] { ++wakes; });
   QTimer ticker;
   QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
   const auto noticeOpen = [] {

@@ -163,8 +163,12 @@ TEST_F(RefusingPlayer, TheRefusedPageSaysWhoRefused) {
     QTest::mouseClick(lobby::InvDlg->ui->Button4, Qt::LeftButton);
   });
   QString refused;
-  user.When([] { return lobby::InvDlg && lobby::InvDlg->Page() == lobby::kPageRefused; }, [&refused] {
+  QPoint lobbyCentre, dialogCentre;
+  user.When([] { return lobby::InvDlg && lobby::InvDlg->Page() == lobby::kPageRefused; }, [&] {
     refused = lobby::InvDlg->ui->Label8->text();
+    // The smaller page is placed again over the lobby.
+    lobbyCentre = lobby::ServDlg->geometry().center();
+    dialogCentre = lobby::InvDlg->geometry().center();
     lobby::InvDlg->grab().save(apptest::ScreenshotPath("invitation_refused_online_fr.png"));
     QTest::mouseClick(lobby::InvDlg->ui->Button8, Qt::LeftButton);
   });
@@ -173,6 +177,8 @@ TEST_F(RefusingPlayer, TheRefusedPageSaysWhoRefused) {
   EXPECT_EQ(RunProgram(), 0) << fatal;
   EXPECT_EQ(user.Done(), user.Size());
   EXPECT_EQ(refused, QString::fromUtf8("Joueur0001 a refusé votre invitation :"));
+  EXPECT_LE((lobbyCentre - dialogCentre).manhattanLength(), 2) << lobbyCentre.x() << "," << lobbyCentre.y() << " "
+                                                              << dialogCentre.x() << "," << dialogCentre.y();
 }
 
 }  // namespace
@@ -297,6 +303,44 @@ TEST_F(ColumnWidths, TheListsKeepTheirColumnWidths) {
       if (qGray(shot.pixel(x, y)) < 200) last = x;
   EXPECT_GT(last, stateCell.left());
   EXPECT_LT(last, stateCell.right() - 1);
+}
+
+}  // namespace
+
+namespace {
+
+class EnglishLobby : public apptest::OnlineProgram {
+ protected:
+  void SetUp() override {
+    OnlineProgram::SetUp();
+    Settings("Tester", 2);
+  }
+};
+
+// The own card tab's commands in English, each caption whole.
+TEST_F(EnglishLobby, TheOwnCardCommandsAreTranslatedAndWhole) {
+  UserScript user;
+  apptest::LogInFromLobby(user, "Tester", "secret");
+  std::vector<std::string> captions, cut;
+  user.When([] { return apptest::LobbyShowsPlayer("Tester") && QApplication::activeModalWidget() == lobby::ServDlg; },
+            [&] {
+              apptest::ClickTab(lobby::ServDlg->ui->TabbedNotebook1, 3);
+              QApplication::processEvents();
+              lobby::ServDlg->grab().save(apptest::ScreenshotPath("lobby_own_card_commands_en.png"));
+              for (const char* name : {"BitBtn3", "BitBtn4", "BitBtn7", "BitBtn8", "BitBtn9"}) {
+                auto* b = lobby::ServDlg->findChild<QPushButton*>(name);
+                if (!b) continue;
+                captions.push_back(b->text().toStdString());
+                if (b->fontMetrics().horizontalAdvance(b->text().remove('&')) + 12 > b->width()) cut.push_back(name);
+              }
+            });
+  QuitFromLobby(user);
+  user.Start();
+  EXPECT_EQ(RunProgram(), 0) << fatal;
+  EXPECT_EQ(user.Done(), user.Size());
+  EXPECT_EQ(captions, (std::vector<std::string>{"&About...", "&Help", "Server response time", "Offline game",
+                                                "Information about DiceBrook"}));
+  EXPECT_EQ(cut, std::vector<std::string>{});
 }
 
 }  // namespace

@@ -176,6 +176,20 @@ class PeerTexts : public apptest::ProgramRun {
     }, [] { QTest::mouseClick(lobby::ServDlg->ui->BitBtn2, Qt::LeftButton); });
     user.When(apptest::QuitQuestionShown, [] { apptest::AnswerQuitQuestion(true); });
   }
+  // The user closes the board, which stops the match, says yes to the
+  // question, and quits from the lobby.
+  static void StopFromTheBoardAndQuit(UserScript& user) {
+    user.When([] { return true; }, [] { QTimer::singleShot(0, [] { board::MainForm->close(); }); });
+    user.When([] {
+      QWidget* box = QApplication::activeModalWidget();
+      return box && box->objectName() == "MessageDlg" &&
+             BoxText(box).contains(platform::ToQString(engine::MsgText(273)));
+    }, [] { QTest::mouseClick(QApplication::activeModalWidget()->findChild<QPushButton*>("Button1"), Qt::LeftButton); });
+    user.When([] {
+      return lobby::ServDlg && lobby::ServDlg->isVisible() && QApplication::activeModalWidget() == lobby::ServDlg;
+    }, [] { QTest::mouseClick(lobby::ServDlg->ui->BitBtn2, Qt::LeftButton); });
+    user.When(apptest::QuitQuestionShown, [] { apptest::AnswerQuitQuestion(true); });
+  }
   std::vector<std::string> Sent() { return Messages(server->Read("server.jsonl"), "Tester", "C>S"); }
 
   std::unique_ptr<nettest::ServerProcess> server;
@@ -294,7 +308,9 @@ TEST_F(PeerTexts, TheWaitForTheAnswerSleeps) {
   GreetAndReadTheTexts(user);
   ResignOneGame(user);
   int wakes = 0, ticks = 0, wakesAtStart = 0, wakesWhileWaiting = -1;
-  QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, [&wakes] { ++wakes; });
+  QObject counting;  // ends the count with the test
+  QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, &counting,
+                   [&wakes] { ++wakes; });
   QTimer ticker;
   QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
   user.When([] { return engine::Game.PendingResign == engine::kPendingResignWaiting; }, [&] {
@@ -302,25 +318,40 @@ TEST_F(PeerTexts, TheWaitForTheAnswerSleeps) {
     ticker.start(20);
   });
   // Forty of the ticker's beats: a sleeping loop wakes a few times for each,
-  // a spinning one thousands of times. Then the user closes the board, which
-  // stops the match, and says yes to the question.
+  // a spinning one thousands of times.
   user.When([&ticks] { return ticks >= 40; }, [&] {
     wakesWhileWaiting = wakes - wakesAtStart;
     ticker.stop();
-    QTimer::singleShot(0, [] { board::MainForm->close(); });
   });
-  user.When([] {
-    QWidget* box = QApplication::activeModalWidget();
-    return box && box->objectName() == "MessageDlg" && BoxText(box).contains(platform::ToQString(engine::MsgText(273)));
-  }, [] { QTest::mouseClick(QApplication::activeModalWidget()->findChild<QPushButton*>("Button1"), Qt::LeftButton); });
-  user.When([] {
-    return lobby::ServDlg && lobby::ServDlg->isVisible() && QApplication::activeModalWidget() == lobby::ServDlg;
-  }, [] { QTest::mouseClick(lobby::ServDlg->ui->BitBtn2, Qt::LeftButton); });
-  user.When(apptest::QuitQuestionShown, [] { apptest::AnswerQuitQuestion(true); });
+  StopFromTheBoardAndQuit(user);
   user.Start();
   EXPECT_EQ(RunProgram(), 0) << fatal;
   EXPECT_EQ(user.Done(), user.Size());
   EXPECT_GE(wakesWhileWaiting, 0);
   EXPECT_LT(wakesWhileWaiting, 40 * 20) << wakesWhileWaiting << " wake-ups in 40 beats";
   EXPECT_TRUE(Starting(Sent(), "@EndG:").empty());
+}
+
+// Bot floods the board's chat strip: it keeps as many lines as the chat
+// window's lists, the newest.
+TEST_F(PeerTexts, AFloodOnTheStripKeepsItsNewestLines) {
+  std::string flood = "you:5:128:N:Y,?#ModalM:";
+  for (int i = 0; i < 200; ++i) flood += ",#ModalM:ligne " + std::to_string(i);
+  StartServer(flood + ",#ModalM:fin");
+  UserScript user;
+  StartTheMatch(user);
+  GreetAndReadTheTexts(user);
+  int lines = 0;
+  std::string first;
+  user.When([] { return apptest::ListHolds(board::MainForm->ui->ListBox1, "- fin"); }, [&] {
+    QListWidget* strip = board::MainForm->ui->ListBox1;
+    lines = strip->count();
+    first = strip->item(0)->text().toStdString();
+  });
+  StopFromTheBoardAndQuit(user);
+  user.Start();
+  EXPECT_EQ(RunProgram(), 0) << fatal;
+  EXPECT_EQ(user.Done(), user.Size());
+  EXPECT_EQ(lines, 150);
+  EXPECT_EQ(first, "- ligne 51");  // the user's greeting and the oldest 50 went
 }

@@ -65,11 +65,6 @@ bool Shows(const QWidget* w, const QWidget* form) {
   return true;
 }
 
-// Mended with the rest of the connection page.
-bool Excused(const QWidget* w, const QWidget* form) {
-  return form->objectName() == QLatin1String("ServDlg") && w->objectName() == QLatin1String("CheckBox4");
-}
-
 struct Cut {
   std::string control, text;
   int needed, room;
@@ -83,7 +78,7 @@ std::vector<Cut> CutTexts(QWidget* form) {
       cuts.push_back({w->objectName().toStdString(), text.toStdString(), needed, room});
   };
   for (QWidget* w : form->findChildren<QWidget*>()) {
-    if (!Shows(w, form) || Excused(w, form)) continue;
+    if (!Shows(w, form)) continue;
     if (auto* label = qobject_cast<QLabel*>(w)) {
       if (label->text().isEmpty() || label->textFormat() == Qt::RichText) continue;
       if (label->wordWrap()) check(w, label->text(), label->heightForWidth(label->width()), label->height());

@@ -365,3 +365,26 @@ TEST_F(ChatWindowTest, TheEnglishWindowIsTranslated) {
   Shot("chat_players_en.png");
   EXPECT_EQ(chat->ui->Button3->text(), "Send");
 }
+
+// A player who watches the user's own match, the one the server numbered at
+// its start, has the colour and the state text of a watcher of the user.
+TEST_F(ChatWindowTest, AWatcherOfTheUsersMatchHasItsOwnColour) {
+  S::Colors[5] = 0xFF00FF;  // watchers of the user's match magenta
+  messages[291] = "Vous regarde";
+  testing_support::AddLobbyPlayer("Me", kStateBusy, 1500, 0);
+  testing_support::AddLobbyPlayer("Cy", kStateWatching, 1500, 0);
+  FindPlayer("Me")->WatchedMatch = 0;  // what the server gave with the busy state
+  FindPlayer("Cy")->WatchedMatch = 812;
+  ChatPlayers.Append("Cy", FindPlayer("Cy"));
+  engine::Game.OpponentName = "Bob";
+  engine::Game.ServerMatchId = 812;
+  chat->resize(420, 460);
+  chat->show();
+  chat->Timer1Timer();
+  chat->ui->TabbedNotebook1->setCurrentIndex(1);
+  chat->ui->LListBox1->setCurrentRow(-1);
+  QApplication::processEvents();
+  Shot("chat_watcher_of_the_user_fr.png");
+  EXPECT_GT(CountColour(last, chat, chat->ui->LListBox1->viewport(), qRgb(0xFF, 0x00, 0xFF)), 0);
+  engine::Game.OpponentName.clear();
+}

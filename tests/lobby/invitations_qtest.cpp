@@ -3,6 +3,7 @@
 // or refused, crossing invitations, the computer opponent, excluded players.
 #include <QApplication>
 #include <QDialog>
+#include <QComboBox>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -20,12 +21,14 @@
 #include "lobby/Dlginv.h"
 #include "lobby/Dlgserv.h"
 #include "lobby/Install.h"
+#include "lobby/base/Text.h"
 #include "lobby/support/LobbyFixture.h"
 #include "lobby/support/LobbyWindows.h"
 #include "lobby/support/Screenshots.h"
 #include "net/Connection.h"
 #include "net/Dispatcher.h"
 #include "net/PhotoDownload.h"
+#include "platform/Text.h"
 #include "net/Outgoing.h"
 #include "net/ServerEvents.h"
 #include "net/Windows.h"
@@ -375,3 +378,36 @@ TEST_F(InvitationsTest, TheInvitersCardFillsTheCardPanelOnce) {
       << "the lobby's one-second poll to show the proposal";
   engine::DataFolder = savedData;
 }
+
+namespace {
+
+// The resume choice shows the match's score as the lobby writes scores, not
+// the server's line: the closed combo and its open list alike.
+TEST_F(InvitationsTest, TheResumeChoiceShowsTheScoreOfTheMatch) {
+  messages[249] = "Match en %d : %d-%d";
+  UnfinishedMatches = {"8: Ann >3\xE0" "5[7]"};
+  Select("Ann");
+  Script script;
+  QImage shown, expected;
+  script.Then([&](TInvDlg& d) {
+    QComboBox* box = d.ui->ComboBox1;
+    ASSERT_EQ(box->count(), 1);
+    EXPECT_TRUE(box->currentText().startsWith("8:"));  // the line itself is kept for the request
+    shown = box->grab().toImage();
+    shown.save(testing_support::ScreenshotPath("invitation_resume_choice_fr.png"));
+    QComboBox plain(box->parentWidget());
+    plain.setFont(box->font());
+    plain.setGeometry(box->geometry());
+    plain.addItem(platform::ToQString(FormatMatchScore("3\xE0" "5[7]", false)));
+    expected = plain.grab().toImage();
+    d.SetModalResult(platform::mrCancel);
+  });
+  script.Start();
+  lobby->Button24Click();
+  EXPECT_TRUE(script.Done());
+  ASSERT_FALSE(shown.isNull());
+  EXPECT_EQ(FormatMatchScore("3\xE0" "5[7]", false), "Match en 7 : 5-3");
+  EXPECT_EQ(shown, expected);
+}
+
+}  // namespace

@@ -112,9 +112,12 @@ TEST_F(MessagesPageTest, FetchedPiecesShowAsOneMessageAndReachTheStore) {
   EXPECT_TRUE((*again)[3].Read);    // Ann's first piece, fetched first, stored last
   EXPECT_EQ((*again)[0].Sender, "Bob");
 
-  // The connection closes: the lists go, and the next login reads the store.
+  // The connection closes, here while a fetch waits for its end: the lists
+  // go, "Mettre à jour" can ask again, and the next login reads the store.
+  page->ui->Button14->setEnabled(false);
   net::SocketOps.ClearMessageStoreLoaded();
   EXPECT_EQ(page->ui->ListBox9->count(), 0);
+  EXPECT_TRUE(page->ui->Button14->isEnabled());
   Others.LoadMessages();
   EXPECT_EQ(Shown(), (std::vector<std::string>{"Bob", "Ann"}));
 }
@@ -160,9 +163,12 @@ TEST_F(MessagesPageTest, NewMessagesAndRepliesGoOutInPieces) {
               d.ui->Memo1->setPlainText(QString(450, 'm'));
               QTest::mouseClick(d.ui->Button1, Qt::LeftButton);
             })
-      .When("MailDlg", [](QWidget* w) {
+      // The reply's dialog, not the first one still closing: its recipient
+      // is the sender of the message answered.
+      .When([](QWidget* w) {
+        return w->objectName() == QLatin1String("MailDlg") && static_cast<TMailDlg*>(w)->ui->Edit1->text() == "Ann";
+      }, [](QWidget* w) {
         auto& d = *static_cast<TMailDlg*>(w);
-        EXPECT_EQ(d.ui->Edit1->text(), "Ann");
         EXPECT_TRUE(d.ui->Edit1->isEnabled());
         EXPECT_EQ(d.ui->Memo1->toPlainText(), "\n-----------\nsalut");
         EXPECT_EQ(d.ui->Memo1->textCursor().position(), 0);

@@ -112,6 +112,12 @@ TEST_F(UnfinishedTest, RowsButtonsAndTheFilter) {
     EXPECT_EQ(ui.ListBox3->count(), 3);  // Gone is not here
     QTest::mouseClick(ui.CheckBox1, Qt::LeftButton);
     EXPECT_EQ(ui.ListBox3->count(), 4);
+    // Its label's click does the same.
+    QTest::mouseClick(ui.Label1, Qt::LeftButton);
+    EXPECT_TRUE(ui.CheckBox1->isChecked());
+    EXPECT_EQ(ui.ListBox3->count(), 3);
+    QTest::mouseClick(ui.Label1, Qt::LeftButton);
+    EXPECT_EQ(ui.ListBox3->count(), 4);
     d.SetListOnly();
     ui.ListBox3->setCurrentRow(1);
     EXPECT_FALSE(ui.Button1->isEnabled());

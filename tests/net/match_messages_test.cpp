@@ -230,11 +230,13 @@ TEST_F(MatchMessagesTest, RefuseFindsTheSentInvitation) {
 }
 
 TEST_F(MatchMessagesTest, WatchingTakesTheMatchAndItsPosition) {
+  OpponentSessionId = "812";  // the opponent of the user's last match
   Dispatch({"Watch:Ann:Bob:2:1:5:N:801:" + std::string(kPosition), "WatchS:" + std::string(kPosition)});
   EXPECT_EQ(engine::Game.OpponentName, "Ann");
   EXPECT_EQ(SecondWatchedPlayer, "Bob");
   EXPECT_EQ(engine::Game.ResumedScores, (std::array<int, 2>{2, 1}));
   EXPECT_TRUE(engine::Game.Spectator);
+  EXPECT_TRUE(OpponentSessionId.empty());
   EXPECT_TRUE(rec.Called("CloseLobby 1"));
   // A position that cannot be one starts nothing.
   SetUp();
@@ -275,6 +277,15 @@ TEST_F(MatchMessagesTest, RematchAndAutomaticFinish) {
   EXPECT_EQ(rec.sent, (std::vector<std::string>{"raw @SToSP:812:#RevancheOk:1|@RevancheF:Bob:5|"}));
   Dispatch({"RevancheOk:2"});
   EXPECT_TRUE(rec.Called("CloseResultDialog 3"));
+  // The server's rematch start after the user's yes resets the score; once
+  // it is taken, another one changes nothing.
+  engine::Game.MatchScore = {3, 1};
+  Dispatch({"RevancheF:0"});
+  EXPECT_EQ(engine::Game.MatchScore, (std::array<int, 2>{0, 0}));
+  EXPECT_TRUE(engine::Game.OpponentStarts);
+  engine::Game.MatchScore = {2, 1};
+  Dispatch({"RevancheF:0"});
+  EXPECT_EQ(engine::Game.MatchScore, (std::array<int, 2>{2, 1}));
 
   rec.sent.clear();
   Dispatch({"Auto:", "AutoOk:1"});  // not in a played match
