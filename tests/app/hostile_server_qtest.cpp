@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "app/support/OnlineProgram.h"
+#include "app/support/ServerLog.h"
 #include "engine/GameState.h"
 #include "lobby/Dlgserv.h"
 #include "platform/Text.h"
@@ -20,21 +21,8 @@ namespace {
 
 using apptest::UserScript;
 
-// What the one client sent, message by message.
-std::vector<std::string> Sent(const std::string& log) {
-  std::vector<std::string> out;
-  for (const QByteArray& line : QByteArray::fromStdString(log).split('\n')) {
-    const QJsonObject o = QJsonDocument::fromJson(line).object();
-    if (o["dir"].toString() != "C>S") continue;
-    for (const QString& piece : o["data"].toString().split('|', Qt::SkipEmptyParts))
-      out.push_back(platform::FromQString(piece));
-  }
-  return out;
-}
-
 std::size_t CountStarting(const std::vector<std::string>& messages, const std::string& prefix) {
-  return static_cast<std::size_t>(
-      std::count_if(messages.begin(), messages.end(), [&](const std::string& m) { return m.rfind(prefix, 0) == 0; }));
+  return apptest::Starting(messages, prefix).size();
 }
 
 bool LobbyShows(const char* player) { return apptest::LobbyShowsPlayer(player); }
@@ -45,7 +33,7 @@ class HostileServer : public apptest::OnlineProgram {
   explicit HostileServer(const std::string& text) {
     serverArguments << "--hostile" << QString::fromStdString("@See:=" + text);
   }
-  std::vector<std::string> SentByTester() { return Sent(server.Read("server.jsonl")); }
+  std::vector<std::string> SentByTester() { return apptest::LoggedMessages(server.Read("server.jsonl"), "C>S"); }
   void TearDown() override {
     if (getenv("HOSTILE_LOG") && HasFailure()) fprintf(stderr, "%s\n", server.Read("server.jsonl").c_str());
     OnlineProgram::TearDown();

@@ -19,6 +19,7 @@
 #include "app/ProgramOperations.h"
 #include "app/support/ProgramRun.h"
 #include "app/support/OtherPlayer.h"
+#include "app/support/ServerLog.h"
 #include "app/support/UserScript.h"
 #include "board/MainForm.h"
 #include "board/StartUpParts.h"
@@ -452,12 +453,7 @@ std::vector<std::string> Messages(const std::vector<Logged>& log, const std::str
   return out;
 }
 
-std::vector<std::string> Starting(const std::vector<std::string>& messages, const std::string& prefix) {
-  std::vector<std::string> out;
-  for (const std::string& m : messages)
-    if (m.rfind(prefix, 0) == 0) out.push_back(m);
-  return out;
-}
+using apptest::Starting;
 
 class LobbyPlay : public LobbyOnline {
  protected:

@@ -18,6 +18,7 @@
 
 #include "app/ProgramOperations.h"
 #include "app/support/ProgramRun.h"
+#include "app/support/ServerLog.h"
 #include "app/support/UserScript.h"
 #include "board/MainForm.h"
 #include "board/StartUpParts.h"
@@ -40,24 +41,7 @@ namespace {
 
 using apptest::UserScript;
 
-// What `nick` sent ("C>S") or was sent ("S>C"), message by message.
-std::vector<std::string> Messages(const std::string& log, const std::string& nick, const std::string& dir) {
-  std::vector<std::string> out;
-  for (const QByteArray& line : QByteArray::fromStdString(log).split('\n')) {
-    const QJsonObject o = QJsonDocument::fromJson(line).object();
-    if (o["nick"].toString().toStdString() != nick || o["dir"].toString().toStdString() != dir) continue;
-    for (const QString& piece : o["data"].toString().split('|', Qt::SkipEmptyParts))
-      out.push_back(platform::FromQString(piece));
-  }
-  return out;
-}
-
-std::vector<std::string> Starting(const std::vector<std::string>& messages, const std::string& prefix) {
-  std::vector<std::string> out;
-  for (const std::string& m : messages)
-    if (m.rfind(prefix, 0) == 0) out.push_back(m);
-  return out;
-}
+using apptest::Starting;
 
 // The text of every label of a box.
 QString BoxText(QWidget* box) {
@@ -190,7 +174,7 @@ class PeerTexts : public apptest::ProgramRun {
     }, [] { QTest::mouseClick(lobby::ServDlg->ui->BitBtn2, Qt::LeftButton); });
     user.When(apptest::QuitQuestionShown, [] { apptest::AnswerQuitQuestion(true); });
   }
-  std::vector<std::string> Sent() { return Messages(server->Read("server.jsonl"), "Tester", "C>S"); }
+  std::vector<std::string> Sent() { return apptest::LoggedMessages(server->Read("server.jsonl"), "C>S", "Tester"); }
 
   std::unique_ptr<nettest::ServerProcess> server;
   std::unique_ptr<apptest::EnvVar> practice;
