@@ -1,7 +1,8 @@
 // What the board window's start-up and life cycle reach in other windows
 // and services: the first-connection flow, the long-lived dialogs, the
-// lobby, sounds, the bear-off table, the receive path. Each member has a harmless default; the Parts that build those
-// pieces fill them in, and tests replace them.
+// lobby, sounds, the bear-off table, the receive path. Each member has a
+// harmless default; the program's installation fills them in, and tests
+// replace them.
 #pragma once
 
 #include <functional>

@@ -23,7 +23,6 @@
 namespace net {
 
 std::string GetEloAnswer;
-bool AutoFinishAsked = false;
 
 namespace {
 
@@ -337,21 +336,10 @@ void HandleAuto(const std::string& fields) {
   }
 }
 
-void HandleAutoOk(const std::string& fields) {
-  // Only the answer to the user's own request; this program sends none, so
-  // an "AutoOk:" answers nothing and would let the program play the user's
-  // side.
-  if (!AutoFinishAsked || !PlayingRemoteMatch()) return;
-  const auto n = Number(fields);
-  if (!n) return;
-  if (*n == 0) {
-    ShowServerNotice("Action refus\xE9" "e", 4);
-    return;
-  }
-  ShowServerNotice("Action accept\xE9" "e", 0);
-  Game().AutoFinish = true;
-  ServerMessageFlag = true;
-}
+// It would answer the user's own request to finish the game by itself, and
+// this program sends none: taken, it would let the program play the user's
+// side, so it is dropped.
+void HandleAutoOk(const std::string&) {}
 
 void HandleRevanche(const std::string& fields) {
   if (Windows.ResultDialogOpen() && AskWhenNoticesClose([fields] { HandleRevanche(fields); })) return;

@@ -19,9 +19,6 @@ inline constexpr std::size_t kReceivedInvitationsMax = 100;
 
 // The server's answer to "@GetElo:".
 extern std::string GetEloAnswer;
-// The user asked the opponent to let the game finish by itself (never, in
-// this program: it offers no such command).
-extern bool AutoFinishAsked;
 
 void HandleInv(const std::string& fields);
 void HandleCancelInv(const std::string& fields);

@@ -45,6 +45,17 @@ void OnlyServer(const std::filesystem::path& data, int port) {
   std::fclose(f);
 }
 
+// A server, the only one in the settings, that sends `answer` to the first
+// connection and closes it at once.
+void AnswerOnceAndClose(nettest::ServerProcess& server, const std::filesystem::path& data, const std::string& answer) {
+  net::Connected = 0;  // what an earlier run in this process left
+  net::Connecting = false;
+  const std::string script = server.Write(
+      "script.json", R"({"steps": [{"op": "accept"}, {"op": "send", "data": ")" + answer + R"("}, {"op": "close"}]})");
+  ASSERT_TRUE(server.Start("practice_server.py", {"--script", QString::fromStdString(script)}, "port"));
+  OnlyServer(data, server.Port());
+}
+
 // The welcome screen's sign-up: Newcomer, his password and e-mail, the
 // e-mail confirmed.
 ModalScript& SignUp(ModalScript& script) {
@@ -131,19 +142,14 @@ TEST_F(FirstStart, ANewAccountIsTheLobbysLogin) {
 // the connection right after: the account is the login of the program,
 // which goes on to the lobby in the language chosen in the wizard.
 TEST_F(FirstStart, AnAccountMadeAtOnceStaysWhenTheServerClosesRightAfterItsAnswer) {
-  net::Connected = 0;  // what an earlier run in this process left
-  net::Connecting = false;
-  nettest::ServerProcess server;
-  const std::string script = server.Write(
-      "script.json", R"({"steps": [{"op": "accept"}, {"op": "send", "data": "#Err:2000|"}, {"op": "close"}]})");
-  ASSERT_TRUE(server.Start("practice_server.py", {"--script", QString::fromStdString(script)}, "port"));
   Settings("", 3, "", "");
-  OnlyServer(data, server.Port());
+  nettest::ServerProcess server;
+  AnswerOnceAndClose(server, data, "#Err:2000|");
   ModalScript script2;
   bool reachedLobby = false;
   SignUp(script2)
       .When("Form2", [](QWidget* w) { Click(w, "Button1"); });
-  script2.Start(40000);
+  script2.Start();
   const int code = Run([&reachedLobby] { reachedLobby = true; });
   EXPECT_TRUE(script2.Done());
   EXPECT_EQ(code, 0) << fatal;  // not 1: a nickname is stored
@@ -160,14 +166,9 @@ namespace {
 // The server mails the identification number and closes at once: the wizard
 // still turns to asking for the number.
 TEST_F(FirstStart, AMailedNumberIsAskedForWhenTheServerClosesRightAfterItsAnswer) {
-  net::Connected = 0;
-  net::Connecting = false;
-  nettest::ServerProcess server;
-  const std::string script = server.Write(
-      "script.json", R"({"steps": [{"op": "accept"}, {"op": "send", "data": "#Err:1020|"}, {"op": "close"}]})");
-  ASSERT_TRUE(server.Start("practice_server.py", {"--script", QString::fromStdString(script)}, "port"));
   Settings("", 1, "", "");
-  OnlyServer(data, server.Port());
+  nettest::ServerProcess server;
+  AnswerOnceAndClose(server, data, "#Err:1020|");
   ModalScript steps;
   bool askedForNumber = false;
   SignUp(steps)
@@ -179,7 +180,7 @@ TEST_F(FirstStart, AMailedNumberIsAskedForWhenTheServerClosesRightAfterItsAnswer
         static_cast<QDialog*>(w)->done(2);
       })
       .When("PresDlg", [](QWidget* w) { Click(w, "BitBtn5"); });
-  steps.Start(40000);
+  steps.Start();
   EXPECT_EQ(Run([] {}), 1) << fatal;  // no account yet: the program ends
   EXPECT_TRUE(steps.Done());
   EXPECT_TRUE(askedForNumber);

@@ -346,7 +346,6 @@ TEST_F(BoardCommandsInAMatch, ReachTheirWindowsAndTheBrowser) {
         if (user.Done() == user.Size()) loop.quit();
       });
       poll.start(20);
-      QTimer::singleShot(60000, &loop, &QEventLoop::quit);
       loop.exec();
       done = user.Done();
       steps = user.Size();

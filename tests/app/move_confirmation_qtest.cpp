@@ -25,6 +25,7 @@
 #include "net/Outgoing.h"
 #include "support/ModalSteps.h"
 #include "ui_Main.h"
+#include "support/Patience.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ TEST_F(MoveConfirmation, ARightClickTakesBackTheWaitingMoveAndEnterSendsIt) {
                 if (engine::ConfirmKey == 0) engine::ConfirmKey = 1;  // lost: end the wait, the case fails
               }, "the move waiting for its confirmation");
               boardtest::ClickBoard(form, boardtest::CheckerCentre(form, 6, engine::kWhite));
-              if (!QTest::qWaitFor([&] { return rightClicked && idle(); }, 60000)) return;
+              if (!QTest::qWaitFor([&] { return rightClicked && idle(); }, testsupport::kPatienceMs)) return;
               sentAfterRightClick = sent;
               backAtStart = engine::MakePointBoard(Game.Board, engine::kWhite) == start && Game.PartMoves == 0 &&
                             Game.Dice == std::array<std::uint8_t, 2>{3, 1};
@@ -85,7 +86,7 @@ TEST_F(MoveConfirmation, ARightClickTakesBackTheWaitingMoveAndEnterSendsIt) {
                 if (engine::ConfirmKey == 0) engine::ConfirmKey = 2;  // not taken: cancel, the case fails
               }, "the move played again, waiting for its confirmation");
               boardtest::ClickBoard(form, boardtest::CheckerCentre(form, 6, engine::kWhite));
-              if (!QTest::qWaitFor([&] { return entered && idle(); }, 60000)) return;
+              if (!QTest::qWaitFor([&] { return entered && idle(); }, testsupport::kPatienceMs)) return;
               opponentsTurn = Game.SideToMove == engine::kBlack;
               Game.OpponentName.clear();
               Game.RemoteSide = engine::kNoSide;

@@ -20,6 +20,7 @@
 #include "app/support/ProgramRun.h"
 #include "app/support/ServerLog.h"
 #include "app/support/UserScript.h"
+#include "support/Patience.h"
 #include "board/MainForm.h"
 #include "board/StartUpParts.h"
 #include "board/Vainqeur.h"
@@ -80,7 +81,7 @@ class PeerTexts : public apptest::ProgramRun {
     board::TMainForm form({"dicebrook"}, [](const std::filesystem::path&) -> std::optional<std::filesystem::path> {
       return std::nullopt;
     });
-    QTimer::singleShot(60000, [] { QCoreApplication::exit(99); });
+    testsupport::Backstop backstop("the program");
     return QApplication::exec();
   }
 

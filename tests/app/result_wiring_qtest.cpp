@@ -95,7 +95,7 @@ TEST_F(ResultWiring, ACloseRequestWhileTheStatisticsAreWrittenIsKept) {
                 shown = true;
                 qobject_cast<QDialog*>(d)->done(2);
               });
-              user.Start(60000);
+              user.Start();
               // The request is handled by the first turn of the loop.
               QTimer::singleShot(0, [] { net::Windows.CloseResultDialog(3); });
               result = engine::Ops.ShowGameResult();

@@ -17,6 +17,7 @@
 #include "app/support/ProgramRun.h"
 #include "board/Sounds.h"
 #include "engine/Operations.h"
+#include "support/Patience.h"
 
 namespace fs = std::filesystem;
 
@@ -57,13 +58,13 @@ TEST_F(SignalEnd, TheProgramEndsOnTheSignalAfterASound) {
     other.start(QCoreApplication::applicationFilePath(),
                 {"--gtest_filter=SignalEnd.TheProgramEndsOnTheSignalAfterASound"});
     ASSERT_TRUE(other.waitForStarted(60000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fs::exists(ready) && fs::file_size(ready) > 0; }, 60000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fs::exists(ready) && fs::file_size(ready) > 0; }, testsupport::kPatienceMs))
         << "the other program did not reach its lobby";
     EXPECT_EQ(apptest::ReadFile(ready), "audio");
     ASSERT_EQ(::kill(static_cast<pid_t>(other.processId()), c.signal), 0);
     // Without the signal the other program would wait in its lobby until
     // its own bound ends it normally.
-    ASSERT_TRUE(other.waitForFinished(60000));
+    ASSERT_TRUE(other.waitForFinished(testsupport::kPatienceMs));
     EXPECT_EQ(other.exitStatus(), QProcess::CrashExit) << "exit code " << other.exitCode();
   }
 }

@@ -144,7 +144,7 @@ TEST_P(TextsFit, EveryTextOfEveryWindowFitsItsControl) {
   font.setPointSize(look.points);
   QApplication::setFont(font);
   components::ArchivePath = (kProgram / "DATA" / (look.language == 3 ? "SP.DAT" : "US.DAT")).string();
-  // Each window the Parts translate is there to be measured.
+  // Each window that has a translation is there to be measured.
   for (const char* section : {"Main.US", "Server.US", "Chat.US", "Inv.US", "mail.US", "Rmatch.US", "PREF.US",
                               "CARTE.US", "Hist.US", "View.US", "elo.US", "verif.US", "PRES.US", "SETUP1.DAT",
                               "gagne.US", "resign.US", "Dbl.US", "options.US", "CONSEIL.US", "Print.US", "About.US"})

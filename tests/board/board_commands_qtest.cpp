@@ -105,7 +105,7 @@ TEST_F(Commands, TheSaveDialogFiltersGameFilesAndAddsTheirExtension) {
     QTest::keyClicks(name, "partie1");
     QTest::keyClick(name, Qt::Key_Return);
   });
-  user.Start(60000);
+  user.Start();
   form->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), 60000));
   QTest::keyClick(form.get(), Qt::Key_F2);

@@ -205,7 +205,7 @@ TEST_F(BoardInput, ADialogOverTheBoardErasesTheMarker) {
     Shot("marker-under-dialog");
     qobject_cast<QDialog*>(dialog)->reject();
   });
-  user.Start(60000);
+  user.Start();
   form->findChild<QAction*>("Affichage1")->trigger();
   EXPECT_TRUE(user.Done());
   EXPECT_FALSE(shownWithMarker);

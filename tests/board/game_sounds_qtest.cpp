@@ -55,7 +55,7 @@ class GameSounds : public boardtest::BoardWindow {
       }
       QTest::keyClick(d, Qt::Key_Return);
     });
-    user.Start(60000);
+    user.Start();
     QTest::mouseClick(form->ui->Gbtn8, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_TRUE(user.Done());
   }

@@ -505,7 +505,7 @@ TEST_F(StartUp, TheDisplayMenuSwitchesThePointNumbersOff) {
       QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
       QTest::keyClick(d, Qt::Key_Return);
     });
-    user.Start(60000);
+    user.Start();
     board::MainForm->findChild<QAction*>("Affichage1")->trigger();
     coordAfter = engine::Settings::Display::Coord;
     // The hidden automatic-roll button is down while automatic rolls are off.

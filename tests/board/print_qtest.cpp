@@ -630,7 +630,7 @@ TEST_F(PrintTest, TheSetUpChoosesThePrinterThatPrints) {
     file->setText(chosen);
     QTest::mouseClick(setup->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
   });
-  user.Start(60000);
+  user.Start();
   QTest::mouseClick(dialog.ui->Button2, Qt::LeftButton);
   EXPECT_TRUE(user.Done());
   ASSERT_TRUE(printerChoice) << "the set-up offers no choice of printer";

@@ -183,7 +183,7 @@ TEST_F(EloWindowTest, TheBoardsCommandFillsItFromTheMatch) {
       opponent = ui.Label35->text().toStdString();
       QTest::mouseClick(ui.Button3, Qt::LeftButton);
     });
-    script.Start(60000);
+    script.Start();
     Elo1Click();
     EXPECT_TRUE(script.Done()) << row.what;
     EXPECT_EQ(page, row.page) << row.what;

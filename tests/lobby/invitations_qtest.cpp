@@ -313,8 +313,8 @@ TEST_F(InvitationsTest, TheInvitersPhotoIsFetchedOnADoubleClick) {
     QTest::mouseClick(d.ui->Button5, Qt::LeftButton);
   });
   script.Start();
-  QTest::qWait(1300);  // the lobby's one-second poll
-  EXPECT_TRUE(script.Done());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return script.Done(); }, testsupport::kPatienceMs))
+      << "the lobby's one-second poll to show the proposal";
   engine::DataFolder = savedData;
   // The dispatcher keeps an inviter's card until the next invitation.
   net::InviterInfoText.clear();
